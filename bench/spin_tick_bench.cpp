@@ -7,7 +7,8 @@ namespace {
 
 // One full tick on the in-memory controls, report and recomputation included. The games box is
 // emptied so no iteration finishes the run.
-void BM_SpinTickMemoryControls(benchmark::State &state) {
+void BM_SpinTickMemoryControls(benchmark::State &state)
+{
     velorand::MemoryControls controls;
     controls.setText(velorand::Text3, "");
     velorand::MersenneRandom random(1);

@@ -36,7 +36,8 @@ constexpr std::array<int, 18> kRedNumbers = {1,  3,  5,  7,  9,  12, 14, 16, 18,
 
 // The colour the tile of number n is painted with when the window is built. The red and black
 // counts never consult this: they read the tile itself at the moment of the spin.
-constexpr Rgb designTileColor(int n) {
+constexpr Rgb designTileColor(int n)
+{
     if (n == 0)
         return kGreenColor;
     for (int red : kRedNumbers) {
@@ -47,7 +48,8 @@ constexpr Rgb designTileColor(int n) {
 }
 
 // Whether number m (0..36) is counted by the dozen or column counter Label7(k), k = 6..11.
-constexpr bool isSumMember(int k, int m) {
+constexpr bool isSumMember(int k, int m)
+{
     if (m <= 0 || m >= kNumberCount)
         return false;
     if (k < kFirstColumn)

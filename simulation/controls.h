@@ -37,16 +37,20 @@ struct ControlId {
     friend constexpr bool operator==(const ControlId &, const ControlId &) = default;
 };
 
-constexpr ControlId Label1(int n) {
+constexpr ControlId Label1(int n)
+{
     return {ControlKind::Label1, n};
 }
-constexpr ControlId Label2(int n) {
+constexpr ControlId Label2(int n)
+{
     return {ControlKind::Label2, n};
 }
-constexpr ControlId Label6(int k) {
+constexpr ControlId Label6(int k)
+{
     return {ControlKind::Label6, k};
 }
-constexpr ControlId Label7(int k) {
+constexpr ControlId Label7(int k)
+{
     return {ControlKind::Label7, k};
 }
 constexpr ControlId Label5{ControlKind::Label5};

@@ -8,7 +8,8 @@
 
 namespace velorand {
 
-MemoryControls::MemoryControls() {
+MemoryControls::MemoryControls()
+{
     for (int n = 0; n < kNumberCount; ++n) {
         m_tiles[n] = {std::to_string(n), designTileColor(n)};
         m_counts[n].text = kZeroCount;
@@ -23,11 +24,13 @@ MemoryControls::MemoryControls() {
     writeRunState(*this, kStartupState);
 }
 
-MemoryControls::Control &MemoryControls::control(ControlId id) {
+MemoryControls::Control &MemoryControls::control(ControlId id)
+{
     return const_cast<Control &>(std::as_const(*this).control(id));
 }
 
-const MemoryControls::Control &MemoryControls::control(ControlId id) const {
+const MemoryControls::Control &MemoryControls::control(ControlId id) const
+{
     switch (id.kind) {
     case ControlKind::Label1:
         return m_tiles.at(id.index);
@@ -59,27 +62,33 @@ const MemoryControls::Control &MemoryControls::control(ControlId id) const {
     throw std::out_of_range("unknown control");
 }
 
-std::string MemoryControls::text(ControlId id) const {
+std::string MemoryControls::text(ControlId id) const
+{
     return control(id).text;
 }
 
-void MemoryControls::setText(ControlId id, std::string_view text) {
+void MemoryControls::setText(ControlId id, std::string_view text)
+{
     control(id).text = text;
 }
 
-Rgb MemoryControls::backColor(ControlId id) const {
+Rgb MemoryControls::backColor(ControlId id) const
+{
     return control(id).backColor;
 }
 
-bool MemoryControls::isEnabled(ControlId id) const {
+bool MemoryControls::isEnabled(ControlId id) const
+{
     return control(id).enabled;
 }
 
-void MemoryControls::setEnabled(ControlId id, bool enabled) {
+void MemoryControls::setEnabled(ControlId id, bool enabled)
+{
     control(id).enabled = enabled;
 }
 
-void MemoryControls::setBackColor(ControlId id, Rgb color) {
+void MemoryControls::setBackColor(ControlId id, Rgb color)
+{
     control(id).backColor = color;
 }
 

@@ -6,7 +6,8 @@
 
 namespace velorand {
 
-void ComposeReport(Controls &controls) {
+void ComposeReport(Controls &controls)
+{
     const std::string lineBreak{char(13), char(10)};
 
     std::string numbers;

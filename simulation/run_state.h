@@ -25,7 +25,8 @@ constexpr RunState kFinishedState{false, false, false, true, true, true};
 constexpr RunState kResetState{std::nullopt, true, false, false, true, std::nullopt};
 
 // Writes the row's flags in this order: Timer1, Command1, Command2, Command3, Command4, Text3.
-inline void writeRunState(Controls &controls, const RunState &state) {
+inline void writeRunState(Controls &controls, const RunState &state)
+{
     const std::array<std::pair<ControlId, std::optional<bool>>, 6> flags = {{
         {Timer1, state.timer},
         {Command1, state.start},

@@ -11,13 +11,15 @@ namespace {
 
 constexpr int kHighestNumber = kNumberCount - 1;
 
-double lastNumber(const Controls &controls) {
+double lastNumber(const Controls &controls)
+{
     return textToDouble(controls.text(Text1));
 }
 
 } // namespace
 
-void SpinTick(Controls &controls, RandomSource &random) {
+void SpinTick(Controls &controls, RandomSource &random)
+{
     const int drawn = pocketOf(random.next());
     controls.setText(Text1, std::to_string(drawn));
 

@@ -12,7 +12,8 @@ namespace {
 using testing::RecordingControls;
 using testing::ScriptedRandom;
 
-std::vector<std::string> linesOf(const std::string &report) {
+std::vector<std::string> linesOf(const std::string &report)
+{
     std::vector<std::string> lines;
     std::size_t start = 0;
     for (std::size_t end; (end = report.find("\r\n", start)) != std::string::npos; start = end + 2)
@@ -21,7 +22,8 @@ std::vector<std::string> linesOf(const std::string &report) {
     return lines;
 }
 
-TEST(ComposeReport, IsExactWithEveryCounterAtZero) {
+TEST(ComposeReport, IsExactWithEveryCounterAtZero)
+{
     MemoryControls controls;
     ComposeReport(controls);
     const std::string report = controls.text(Text2);
@@ -39,12 +41,14 @@ TEST(ComposeReport, IsExactWithEveryCounterAtZero) {
     EXPECT_EQ(linesOf(report).size(), 51u);
 }
 
-TEST(ComposeReport, WritesNumbersFirstThenAppendsToWhatTheBoxReadsBack) {
+TEST(ComposeReport, WritesNumbersFirstThenAppendsToWhatTheBoxReadsBack)
+{
     // A box that keeps only what fits, as any box may: the second stage must build on the
     // box's own text, not on a private copy.
     class TruncatingBox : public RecordingControls {
     public:
-        void setText(ControlId id, std::string_view text) override {
+        void setText(ControlId id, std::string_view text) override
+        {
             RecordingControls::setText(id, text);
             if (id == Text2)
                 MemoryControls::setText(id, text.substr(0, 10));
@@ -61,7 +65,8 @@ TEST(ComposeReport, WritesNumbersFirstThenAppendsToWhatTheBoxReadsBack) {
     EXPECT_TRUE(controls.log[1].ends_with("\r\n\r\nTotal Games: 0"));
 }
 
-TEST(ComposeReport, ShowsTheSpinJustCounted) {
+TEST(ComposeReport, ShowsTheSpinJustCounted)
+{
     MemoryControls controls;
     auto random = ScriptedRandom::pockets({31});
     SpinTick(controls, random);
@@ -76,7 +81,8 @@ TEST(ComposeReport, ShowsTheSpinJustCounted) {
     EXPECT_EQ(lines[50], "Total Games: 1");
 }
 
-TEST(ComposeReport, DozenAndColumnLinesLagOneSpin) {
+TEST(ComposeReport, DozenAndColumnLinesLagOneSpin)
+{
     MemoryControls controls;
     auto random = ScriptedRandom::pockets({5, 30});
     SpinTick(controls, random);

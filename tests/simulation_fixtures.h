@@ -13,10 +13,12 @@ namespace velorand::testing {
 class ScriptedRandom final : public RandomSource {
 public:
     explicit ScriptedRandom(std::vector<float> script)
-        : m_script(std::move(script)) {}
+        : m_script(std::move(script))
+    {}
 
     // A script whose draws land on the given pockets, each in the middle of its slot.
-    static ScriptedRandom pockets(const std::vector<int> &numbers) {
+    static ScriptedRandom pockets(const std::vector<int> &numbers)
+    {
         std::vector<float> script;
         for (int n : numbers)
             script.push_back((static_cast<float>(n) + 0.5f) / 37.0f);
@@ -34,16 +36,19 @@ private:
 // In-memory controls that also keep a log of every write, in order, as "Name=value" lines.
 class RecordingControls : public MemoryControls {
 public:
-    void setText(ControlId id, std::string_view text) override {
+    void setText(ControlId id, std::string_view text) override
+    {
         log.push_back(name(id) + "=" + std::string(text));
         MemoryControls::setText(id, text);
     }
-    void setEnabled(ControlId id, bool enabled) override {
+    void setEnabled(ControlId id, bool enabled) override
+    {
         log.push_back(name(id) + (enabled ? "=on" : "=off"));
         MemoryControls::setEnabled(id, enabled);
     }
 
-    static std::string name(ControlId id) {
+    static std::string name(ControlId id)
+    {
         static const char *const names[] = {
             "Label1", "Label2",   "Label5",   "Label6",   "Label7",   "Text1", "Text2",
             "Text3",  "Command1", "Command2", "Command3", "Command4", "Timer1"};

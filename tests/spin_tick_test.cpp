@@ -12,7 +12,8 @@ namespace {
 using testing::RecordingControls;
 using testing::ScriptedRandom;
 
-TEST(SpinTick, WritesEachStepInOrder) {
+TEST(SpinTick, WritesEachStepInOrder)
+{
     RecordingControls controls;
     auto random = ScriptedRandom::pockets({36});
     SpinTick(controls, random);
@@ -30,7 +31,8 @@ TEST(SpinTick, WritesEachStepInOrder) {
     EXPECT_EQ(controls.text(Label7(11)), "1");
 }
 
-TEST(SpinTick, FinishesOnTheSpinThatReachesTheGamesToPlay) {
+TEST(SpinTick, FinishesOnTheSpinThatReachesTheGamesToPlay)
+{
     RecordingControls controls;
     controls.setEnabled(Timer1, true);
     MersenneRandom random(7);
@@ -54,7 +56,8 @@ TEST(SpinTick, FinishesOnTheSpinThatReachesTheGamesToPlay) {
 // reachable total stops the run.
 class GamesToPlayText : public ::testing::TestWithParam<const char *> {};
 
-TEST_P(GamesToPlayText, NeverStopsARun) {
+TEST_P(GamesToPlayText, NeverStopsARun)
+{
     MemoryControls controls;
     controls.setText(Text3, GetParam());
     controls.setEnabled(Timer1, true);
@@ -69,7 +72,8 @@ INSTANTIATE_TEST_SUITE_P(NotAReachableTotal, GamesToPlayText,
                          ::testing::Values("01000", "", " 1000", "1000 ", "1,000", "1e3", "1000.0",
                                            "+1000", "0", "-5"));
 
-TEST(SpinTick, ResumedRunBelowTheTotalGoesOn) {
+TEST(SpinTick, ResumedRunBelowTheTotalGoesOn)
+{
     MemoryControls controls;
     MersenneRandom random(3);
     controls.setText(Text3, "5");
@@ -86,7 +90,8 @@ TEST(SpinTick, ResumedRunBelowTheTotalGoesOn) {
     EXPECT_FALSE(controls.isEnabled(Timer1));
 }
 
-TEST(RandomSource, LargestFractionBelowOneDrawsThirtySix) {
+TEST(RandomSource, LargestFractionBelowOneDrawsThirtySix)
+{
     EXPECT_EQ(pocketOf(0x1.fffffep-1f), 36);
     EXPECT_EQ(pocketOf(0.0f), 0);
     EXPECT_EQ(pocketOf(1.0f / 37.0f), 1);
@@ -98,7 +103,8 @@ TEST(RandomSource, LargestFractionBelowOneDrawsThirtySix) {
     EXPECT_EQ(controls.text(Label2(36)), "1");
 }
 
-TEST(RandomSource, MersenneFractionsStayBelowOneAndRepeatPerSeed) {
+TEST(RandomSource, MersenneFractionsStayBelowOneAndRepeatPerSeed)
+{
     MersenneRandom a(42);
     MersenneRandom b(42);
     float largest = 0.0f;

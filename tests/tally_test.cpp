@@ -12,7 +12,8 @@ namespace {
 
 using testing::ScriptedRandom;
 
-TEST(IncrementLabel, WritesPlainDecimalDigits) {
+TEST(IncrementLabel, WritesPlainDecimalDigits)
+{
     const std::pair<const char *, const char *> cases[] = {
         {"0", "1"},
         {"9", "10"},
@@ -29,7 +30,8 @@ TEST(IncrementLabel, WritesPlainDecimalDigits) {
     }
 }
 
-TEST(IncrementLabel, StaysExactUpToTwoToThe53) {
+TEST(IncrementLabel, StaysExactUpToTwoToThe53)
+{
     MemoryControls controls;
     controls.setText(Label2(7), "9007199254740990");
     IncrementLabel(controls, Label2(7));
@@ -39,7 +41,8 @@ TEST(IncrementLabel, StaysExactUpToTwoToThe53) {
 }
 
 // Which of the twelve categories a number counts in, derived here from the wheel's layout.
-std::set<int> expectedCategories(int n) {
+std::set<int> expectedCategories(int n)
+{
     static const std::set<int> red = {1,  3,  5,  7,  9,  12, 14, 16, 18,
                                       19, 21, 23, 25, 27, 30, 32, 34, 36};
     if (n == 0)
@@ -55,7 +58,8 @@ std::set<int> expectedCategories(int n) {
 
 class ClassificationTest : public ::testing::TestWithParam<int> {};
 
-TEST_P(ClassificationTest, OneSpinCountsInExactlyItsCategories) {
+TEST_P(ClassificationTest, OneSpinCountsInExactlyItsCategories)
+{
     const int n = GetParam();
     MemoryControls controls;
     auto random = ScriptedRandom::pockets({n});
@@ -72,7 +76,8 @@ TEST_P(ClassificationTest, OneSpinCountsInExactlyItsCategories) {
 
 INSTANTIATE_TEST_SUITE_P(EveryNumber, ClassificationTest, ::testing::Range(0, kNumberCount));
 
-TEST(Classification, ColourIsReadFromTheTileAtTheMomentOfTheSpin) {
+TEST(Classification, ColourIsReadFromTheTileAtTheMomentOfTheSpin)
+{
     MemoryControls controls;
     controls.setBackColor(Label1(17), kRedColor);  // a black number painted red
     controls.setBackColor(Label1(5), {254, 0, 0}); // almost red is not red
@@ -94,12 +99,14 @@ TEST(Classification, ColourIsReadFromTheTileAtTheMomentOfTheSpin) {
 // else than was written decides the counts.
 class RewritingText1 : public MemoryControls {
 public:
-    std::string text(ControlId id) const override {
+    std::string text(ControlId id) const override
+    {
         return id == Text1 ? "18" : MemoryControls::text(id);
     }
 };
 
-TEST(SpinTick, ReadsTheDrawnNumberBackFromText1) {
+TEST(SpinTick, ReadsTheDrawnNumberBackFromText1)
+{
     RewritingText1 controls;
     auto random = ScriptedRandom::pockets({29});
     SpinTick(controls, random);
@@ -111,7 +118,8 @@ TEST(SpinTick, ReadsTheDrawnNumberBackFromText1) {
     EXPECT_EQ(controls.text(Label7(kLow)), "1");
 }
 
-TEST(SpinTick, SumInvariantsHoldOnEverySpinOfALongRun) {
+TEST(SpinTick, SumInvariantsHoldOnEverySpinOfALongRun)
+{
     MemoryControls controls;
     MersenneRandom random(20261220);
     const auto count = [&](ControlId id) { return std::stoll(controls.text(id)); };
@@ -128,7 +136,8 @@ TEST(SpinTick, SumInvariantsHoldOnEverySpinOfALongRun) {
     }
 }
 
-TEST(RecomputeDozensAndColumns, SumsMembersInIndexOrderAndIgnoresZero) {
+TEST(RecomputeDozensAndColumns, SumsMembersInIndexOrderAndIgnoresZero)
+{
     testing::RecordingControls controls;
     for (int m = 0; m < kNumberCount; ++m)
         controls.setText(Label2(m), std::to_string(m * 10));
