@@ -1,0 +1,78 @@
+#pragma once
+
+#include "simulation/controls.h"
+#include "simulation/random_source.h"
+
+#include <QWidget>
+#include <array>
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace velorand {
+
+class ReportBox;
+class TickSource;
+
+// The Velorand window: the board of 37 tiles with their counts, the last number, the total,
+// the twelve outside bets, the four buttons, the games box and the statistics report.
+//
+// The window's widgets are the program's whole state: Form1 implements Controls over them, so
+// a count is the text of its QLabel and the simulation reads and writes the widgets directly.
+class Form1 : public QWidget, public Controls {
+    Q_OBJECT
+
+public:
+    // Without a source the window draws from a Mersenne Twister seeded from the clock at load.
+    explicit Form1(std::unique_ptr<RandomSource> random = nullptr, QWidget *parent = nullptr);
+    ~Form1() override;
+
+    std::string text(ControlId id) const override;
+    void setText(ControlId id, std::string_view text) override;
+    Rgb backColor(ControlId id) const override;
+    bool isEnabled(ControlId id) const override;
+    void setEnabled(ControlId id, bool enabled) override;
+
+    // The widget behind a control, for tests and tools. Null for the timer.
+    QWidget *widget(ControlId id) const;
+    TickSource *timer() const { return m_timer1; }
+    ReportBox *reportBox() const { return m_text2; }
+
+    // Runs when the window is about to be shown for the first time: centres the window on its
+    // screen, then seeds the random source from the clock.
+    void LoadWindow();
+
+public slots:
+    void StartRun();
+    void StopRun();
+    void ResetTally();
+    void QuitProgram();
+    void SpinTick();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void buildBoard();
+    void buildCategoryGrid();
+    void buildSingleControls();
+    void setFocusOrder();
+
+    std::unique_ptr<RandomSource> m_random;
+    bool m_loaded = false;
+
+    std::array<QLabel *, 37> m_label1{};
+    std::array<QLabel *, 37> m_label2{};
+    std::array<QLabel *, 12> m_label6{};
+    std::array<QLabel *, 12> m_label7{};
+    QLabel *m_label5 = nullptr;
+    QLineEdit *m_text1 = nullptr;
+    ReportBox *m_text2 = nullptr;
+    QLineEdit *m_text3 = nullptr;
+    std::array<QPushButton *, 4> m_commands{};
+    TickSource *m_timer1 = nullptr;
+};
+
+} // namespace velorand

@@ -1,0 +1,82 @@
+#include "ui/tick_source.h"
+
+#include <QSocketNotifier>
+#include <QTimer>
+
+#ifdef Q_OS_LINUX
+#include <cstdint>
+#include <sys/timerfd.h>
+#include <unistd.h>
+#endif
+
+namespace velorand {
+
+TickSource::TickSource(Kind kind, QObject *parent)
+    : QObject(parent)
+{
+#ifdef Q_OS_LINUX
+    if (kind == Kind::Best)
+        m_timerFd = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+    if (m_timerFd >= 0) {
+        m_notifier = new QSocketNotifier(m_timerFd, QSocketNotifier::Read, this);
+        m_notifier->setEnabled(false);
+        connect(m_notifier, &QSocketNotifier::activated, this, &TickSource::onTimerFdReadable);
+        return;
+    }
+#else
+    Q_UNUSED(kind);
+#endif
+    m_timer = new QTimer(this);
+    m_timer->setTimerType(Qt::PreciseTimer);
+    m_timer->setInterval(kIntervalMs);
+    connect(m_timer, &QTimer::timeout, this, &TickSource::timeout);
+}
+
+TickSource::~TickSource()
+{
+#ifdef Q_OS_LINUX
+    if (m_timerFd >= 0) {
+        delete m_notifier;
+        ::close(m_timerFd);
+    }
+#endif
+}
+
+void TickSource::setEnabled(bool enabled)
+{
+    m_enabled = enabled;
+    if (m_timer) {
+        if (enabled)
+            m_timer->start();
+        else
+            m_timer->stop();
+        return;
+    }
+#ifdef Q_OS_LINUX
+    constexpr long kPeriodNs = kIntervalMs * 1000L * 1000L;
+    itimerspec spec{};
+    if (enabled)
+        spec.it_interval.tv_nsec = spec.it_value.tv_nsec = kPeriodNs;
+    timerfd_settime(m_timerFd, 0, &spec, nullptr);
+    if (!enabled) {
+        // Drop an expiry that came in before the timer was disarmed.
+        std::uint64_t expirations = 0;
+        [[maybe_unused]] const auto ignored = ::read(m_timerFd, &expirations, sizeof expirations);
+    }
+    m_notifier->setEnabled(enabled);
+#endif
+}
+
+void TickSource::onTimerFdReadable()
+{
+#ifdef Q_OS_LINUX
+    // However many periods have passed, this wake-up is one tick.
+    std::uint64_t expirations = 0;
+    if (::read(m_timerFd, &expirations, sizeof expirations) != sizeof expirations)
+        return;
+#endif
+    if (m_enabled)
+        emit timeout();
+}
+
+} // namespace velorand
