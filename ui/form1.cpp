@@ -3,6 +3,7 @@
 #include "simulation/board.h"
 #include "simulation/run_state.h"
 #include "simulation/spin_tick.h"
+#include "ui/frame_pacer.h"
 #include "ui/report_box.h"
 #include "ui/tick_source.h"
 #include "ui/window_layout.h"
@@ -76,7 +77,7 @@ void setOpaqueBackground(QLabel *label, QColor background)
 
 } // namespace
 
-Form1::Form1(std::unique_ptr<RandomSource> random, QWidget *parent)
+Form1::Form1(std::unique_ptr<RandomSource> random, TickSource::Kind tickKind, QWidget *parent)
     : QWidget(parent)
     , m_random(random ? std::move(random) : std::make_unique<MersenneRandom>())
 {
@@ -93,7 +94,7 @@ Form1::Form1(std::unique_ptr<RandomSource> random, QWidget *parent)
     buildCategoryGrid();
     buildSingleControls();
 
-    m_timer1 = new TickSource(TickSource::Kind::Best, this);
+    m_timer1 = new TickSource(tickKind, this);
     m_timer1->setObjectName(QStringLiteral("Timer1"));
     connect(m_timer1, &TickSource::timeout, this, &Form1::SpinTick);
     connect(m_commands[0], &QPushButton::clicked, this, &Form1::StartRun);
@@ -103,6 +104,7 @@ Form1::Form1(std::unique_ptr<RandomSource> random, QWidget *parent)
 
     writeRunState(*this, kStartupState);
     setFocusOrder();
+    new FramePacer(this);
 }
 
 Form1::~Form1() = default;

@@ -2,6 +2,7 @@
 
 #include "simulation/controls.h"
 #include "simulation/random_source.h"
+#include "ui/tick_source.h"
 
 #include <QWidget>
 #include <array>
@@ -14,7 +15,6 @@ class QPushButton;
 namespace velorand {
 
 class ReportBox;
-class TickSource;
 
 // The Velorand window: the board of 37 tiles with their counts, the last number, the total,
 // the twelve outside bets, the four buttons, the games box and the statistics report.
@@ -26,7 +26,9 @@ class Form1 : public QWidget, public Controls {
 
 public:
     // Without a source the window draws from a Mersenne Twister seeded from the clock at load.
-    explicit Form1(std::unique_ptr<RandomSource> random = nullptr, QWidget *parent = nullptr);
+    // The timer is the best 1 ms tick source of the platform unless `tickKind` says otherwise.
+    explicit Form1(std::unique_ptr<RandomSource> random = nullptr,
+                   TickSource::Kind tickKind = TickSource::Kind::Best, QWidget *parent = nullptr);
     ~Form1() override;
 
     std::string text(ControlId id) const override;

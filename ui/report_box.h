@@ -10,8 +10,9 @@ namespace velorand {
 // as written. QPlainTextEdit itself turns CR LF into LF; this box stores the text it is given
 // and returns that, byte for byte, while its display shows it as lines.
 //
-// The display is refreshed at most once per frame: a run writes the box twice a tick, a
-// thousand times a second, and only the last text before a frame can be seen. What the user
+// The display lags the text by at most kRefreshMs: a run writes the box twice a tick, a thousand
+// times a second, far faster than anyone can read it, and redrawing 51 lines costs about a
+// millisecond, a whole tick. Each refresh rewrites only the lines that changed. What the user
 // types becomes the box's text at once, until the next write replaces it.
 class ReportBox : public QPlainTextEdit {
     Q_OBJECT
@@ -28,11 +29,12 @@ public:
     // Shows the stored text now, if the display is behind it.
     void refreshDisplay();
 
-    // Interval between display refreshes, in milliseconds (one frame at 60 Hz).
-    static constexpr int kFrameMs = 16;
+    // Longest time the display lags behind the text, in milliseconds.
+    static constexpr int kRefreshMs = 100;
 
 private:
     void onUserEdit();
+    void showLines();
 
     QString m_text;
     QTimer m_refresh;

@@ -27,7 +27,7 @@ TickSource::TickSource(Kind kind, QObject *parent)
     Q_UNUSED(kind);
 #endif
     m_timer = new QTimer(this);
-    m_timer->setTimerType(Qt::PreciseTimer);
+    m_timer->setTimerType(kind == Kind::CoarseTimer ? Qt::CoarseTimer : Qt::PreciseTimer);
     m_timer->setInterval(kIntervalMs);
     connect(m_timer, &QTimer::timeout, this, &TickSource::timeout);
 }

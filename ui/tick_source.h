@@ -19,8 +19,9 @@ class TickSource : public QObject {
 
 public:
     enum class Kind {
-        Best,   // timerfd where available, else a precise QTimer
-        QTimer, // a precise 1 ms QTimer everywhere
+        Best,         // timerfd where available, else a precise QTimer
+        PreciseTimer, // a 1 ms QTimer of type Qt::PreciseTimer
+        CoarseTimer,  // a stock 1 ms QTimer, as QTimer comes
     };
 
     explicit TickSource(Kind kind = Kind::Best, QObject *parent = nullptr);

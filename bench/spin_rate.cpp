@@ -1,0 +1,75 @@
+// Times a real run in a real window: opens Form1, clicks Start on a run of N games and waits
+// for the finish transition. Prints one line per tick source:
+//   <source> games=<N> seconds=<s> spins_per_s=<r> of_limit=<r/1000> frames_per_s=<f>
+// "frames" counts the window's backing-store updates during the run. Needs a display (the
+// bench script starts Xvfb); usage: spin_rate [games] [best|precise|coarse ...]
+#include "ui/form1.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QPushButton>
+#include <QTest>
+#include <QWindow>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+class FrameCounter : public QObject {
+public:
+    int frames = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::UpdateRequest)
+            ++frames;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+void timeRun(const std::string &name, velorand::TickSource::Kind kind, int games)
+{
+    velorand::Form1 window(nullptr, kind);
+    window.setText(velorand::Text3, std::to_string(games));
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window)) {
+        std::fprintf(stderr, "the window was never exposed\n");
+        return;
+    }
+    QTest::qWait(200);
+
+    FrameCounter counter;
+    window.installEventFilter(&counter);
+    QElapsedTimer clock;
+    QTest::mouseClick(window.widget(velorand::Command1), Qt::LeftButton);
+    clock.start();
+    while (window.isEnabled(velorand::Timer1))
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const double seconds = clock.nsecsElapsed() / 1e9;
+    const double rate = games / seconds;
+    std::printf("%-8s games=%d seconds=%.3f spins_per_s=%.1f of_limit=%.3f frames_per_s=%.1f\n",
+                name.c_str(), games, seconds, rate, rate / 1000.0, counter.frames / seconds);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    const int games = argc > 1 ? std::stoi(argv[1]) : 5000;
+    std::vector<std::string> sources;
+    for (int i = 2; i < argc; ++i)
+        sources.emplace_back(argv[i]);
+    if (sources.empty())
+        sources = {"best", "coarse"};
+    for (const std::string &source : sources) {
+        const auto kind = source == "coarse"    ? velorand::TickSource::Kind::CoarseTimer
+                          : source == "precise" ? velorand::TickSource::Kind::PreciseTimer
+                                                : velorand::TickSource::Kind::Best;
+        timeRun(source, kind, games);
+    }
+    return 0;
+}
