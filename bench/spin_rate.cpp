@@ -1,7 +1,7 @@
 // Times a real run in a real window: opens Form1, clicks Start on a run of N games and waits
 // for the finish transition. Prints one line per tick source:
 //   <source> games=<N> seconds=<s> spins_per_s=<r> of_limit=<r/1000> frames_per_s=<f>
-// "frames" counts the window's backing-store updates during the run. Needs a display (the
+// "frames" counts the repaints of the window itself during the run. Needs a display (the
 // bench script starts Xvfb); usage: spin_rate [games] [best|precise|coarse ...]
 #include "ui/form1.h"
 
@@ -23,7 +23,7 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::UpdateRequest)
+        if (event->type() == QEvent::Paint)
             ++frames;
         return QObject::eventFilter(watched, event);
     }
