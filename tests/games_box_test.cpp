@@ -1,0 +1,225 @@
+// What a user can type or paste into the games box, and into the report, through the real
+// window. The games box is compared as text with the total after every tick: a text that
+// spells a total the run will reach stops it there; any other text lets it run until Stop.
+#include "simulation/board.h"
+#include "ui/form1.h"
+#include "ui/report_box.h"
+#include "ui/tick_source.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QTest>
+#include <QThread>
+#include <memory>
+#include <string>
+
+using namespace velorand;
+
+namespace {
+
+// The run never finishes by itself before this total unless the box says so.
+constexpr int kNeverStopsBefore = 40;
+
+long long count(const Form1 &form, ControlId id)
+{
+    return std::stoll(form.text(id));
+}
+
+} // namespace
+
+class GamesBoxTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<Form1> m_form;
+
+    QLineEdit *gamesBox() const { return static_cast<QLineEdit *>(m_form->widget(Text3)); }
+    void click(ControlId button) { QTest::mouseClick(m_form->widget(button), Qt::LeftButton); }
+
+    void enter(const QString &input, bool paste)
+    {
+        QLineEdit *box = gamesBox();
+        box->setFocus();
+        box->selectAll();
+        if (paste) {
+            QGuiApplication::clipboard()->setText(input);
+            QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        } else if (input.isEmpty()) {
+            QTest::keyClick(box, Qt::Key_Delete);
+        } else {
+            QTest::keyClicks(box, input);
+        }
+    }
+
+    // The counts agree with each other and with the total.
+    void verifyCounts()
+    {
+        long long sum = 0;
+        for (int n = 0; n < kNumberCount; ++n)
+            sum += count(*m_form, Label2(n));
+        const long long total = count(*m_form, Label5);
+        QCOMPARE(sum, total);
+        QCOMPARE(count(*m_form, Label7(kRed)) + count(*m_form, Label7(kBlack)) +
+                     count(*m_form, Label2(0)),
+                 total);
+    }
+
+    // Runs until the total passes kNeverStopsBefore, then presses Stop: no further tick.
+    void verifyRunsUntilStop()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(
+            count(*m_form, Label5) >= kNeverStopsBefore || !m_form->isEnabled(Timer1), 5000);
+        QVERIFY2(m_form->isEnabled(Timer1), "the run stopped by itself");
+        click(Command2);
+        QVERIFY(!m_form->isEnabled(Timer1));
+        QVERIFY(m_form->isEnabled(Command1));
+        const std::string stoppedAt = m_form->text(Label5);
+        QTest::qWait(15);
+        QCOMPARE(m_form->text(Label5), stoppedAt);
+        verifyCounts();
+    }
+
+private slots:
+    void init()
+    {
+        m_form = std::make_unique<Form1>();
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    }
+    void cleanup() { m_form.reset(); }
+
+    void input_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<bool>("paste");
+        QTest::addColumn<int>("stopsAt"); // 0: runs until Stop
+
+        QTest::newRow("one") << "1" << false << 1;
+        QTest::newRow("seven") << "7" << false << 7;
+        QTest::newRow("twenty-five pasted") << "25" << true << 25;
+        QTest::newRow("empty") << "" << false << 0;
+        QTest::newRow("zero") << "0" << false << 0;
+        QTest::newRow("leading zero") << "010" << false << 0;
+        QTest::newRow("01000") << "01000" << false << 0;
+        QTest::newRow("leading space") << " 10" << false << 0;
+        QTest::newRow("trailing space") << "10 " << false << 0;
+        QTest::newRow("1000 with a trailing space") << "1000 " << false << 0;
+        QTest::newRow("group separator") << "1,000" << false << 0;
+        QTest::newRow("exponent") << "1e1" << false << 0;
+        QTest::newRow("negative") << "-5" << false << 0;
+        QTest::newRow("plus sign") << "+5" << false << 0;
+        QTest::newRow("decimal point") << "10.0" << false << 0;
+        QTest::newRow("hexadecimal") << "0x10" << false << 0;
+        QTest::newRow("letters") << "ten" << false << 0;
+        QTest::newRow("arabic-indic digits") << QString::fromUtf8("١٠") << true << 0;
+        QTest::newRow("fullwidth digits") << QString::fromUtf8("１０") << true << 0;
+        QTest::newRow("emoji") << QString::fromUtf8("🎰10🎲") << true << 0;
+        QTest::newRow("right-to-left text") << QString::fromUtf8("עשר") << true << 0;
+        QTest::newRow("right-to-left mark") << QString::fromUtf8("\u200f10") << true << 0;
+        QTest::newRow("pasted newline") << "1\n0" << true << 0;
+        QTest::newRow("pasted tab") << "1\t0" << true << 0;
+        QTest::newRow("control character") << QString("1") + QChar(7) + "0" << true << 0;
+        QTest::newRow("32767 characters") << QString(32767, u'9') << true << 0;
+    }
+    void input()
+    {
+        QFETCH(QString, input);
+        QFETCH(bool, paste);
+        QFETCH(int, stopsAt);
+
+        enter(input, paste);
+        const QString entered = gamesBox()->text();
+        click(Command1);
+        if (stopsAt == 0) {
+            verifyRunsUntilStop();
+        } else {
+            QCOMPARE(entered, input);
+            QTRY_VERIFY_WITH_TIMEOUT(!m_form->isEnabled(Timer1), 5000);
+            QCOMPARE(m_form->text(Label5), std::to_string(stopsAt));
+            QVERIFY(!m_form->isEnabled(Command1));
+            QVERIFY(m_form->isEnabled(Command3));
+            verifyCounts();
+        }
+        QCOMPARE(gamesBox()->text(), entered);
+    }
+
+    void resumedAtOrBelowTheTotalRunsUntilStop_data()
+    {
+        QTest::addColumn<int>("offset"); // games box = total at Stop + offset
+        QTest::newRow("below the total") << -5;
+        QTest::newRow("at the total") << 0;
+    }
+    void resumedAtOrBelowTheTotalRunsUntilStop()
+    {
+        QFETCH(int, offset);
+        enter("", false);
+        click(Command1);
+        QTRY_VERIFY_WITH_TIMEOUT(count(*m_form, Label5) >= 20, 5000);
+        click(Command2);
+        enter(QString::number(count(*m_form, Label5) + offset), false);
+        click(Command1);
+        verifyRunsUntilStop();
+    }
+
+    void resumedAboveTheTotalStopsThere()
+    {
+        enter("", false);
+        click(Command1);
+        QTRY_VERIFY_WITH_TIMEOUT(count(*m_form, Label5) >= 10, 5000);
+        click(Command2);
+        const long long target = count(*m_form, Label5) + 15;
+        enter(QString::number(target), false);
+        click(Command1);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_form->isEnabled(Timer1), 5000);
+        QCOMPARE(count(*m_form, Label5), target);
+    }
+
+    void typingIntoTheReportDuringARunIsReplacedAtTheNextTick()
+    {
+        enter("", false);
+        click(Command1);
+        QTRY_VERIFY_WITH_TIMEOUT(count(*m_form, Label5) >= 5, 5000);
+        ReportBox *report = m_form->reportBox();
+        report->setFocus();
+        QTest::keyClicks(report, "scribble");
+        QTRY_VERIFY_WITH_TIMEOUT(m_form->text(Text2).starts_with("0: "), 2000);
+        QVERIFY(m_form->text(Text2).find("Total Games: ") != std::string::npos);
+        click(Command2);
+        verifyCounts();
+    }
+
+    void typingIntoTheReportAfterARunStaysUntilReset()
+    {
+        enter("5", false);
+        click(Command1);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_form->isEnabled(Timer1), 5000);
+        ReportBox *report = m_form->reportBox();
+        report->refreshDisplay();
+        report->setFocus();
+        report->selectAll();
+        QTest::keyClicks(report, "kept");
+        QTest::qWait(150);
+        QCOMPARE(m_form->text(Text2), "kept");
+        click(Command3);
+        QCOMPARE(m_form->text(Text2), "");
+    }
+
+    void stopBetweenTicksLeavesNoFurtherTick()
+    {
+        // Let expiries pile up while the event loop is busy, then stop before it sees them.
+        TickSource source;
+        int ticks = 0;
+        connect(&source, &TickSource::timeout, this, [&ticks] { ++ticks; });
+        source.setEnabled(true);
+        QTest::qWait(5);
+        QThread::msleep(5);
+        source.setEnabled(false);
+        const int seen = ticks;
+        QTest::qWait(10);
+        QCOMPARE(ticks, seen);
+    }
+};
+
+QTEST_MAIN(GamesBoxTest)
+#include "games_box_test.moc"
