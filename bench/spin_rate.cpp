@@ -2,7 +2,8 @@
 // for the finish transition. Prints one line per tick source:
 //   <source> games=<N> seconds=<s> spins_per_s=<r> of_limit=<r/1000> frames_per_s=<f>
 // "frames" counts the repaints of the window itself during the run. Needs a display (the
-// bench script starts Xvfb); usage: spin_rate [games] [best|precise|coarse ...]
+// bench script starts Xvfb); usage: spin_rate [games] [best|precise|coarse|ceiling ...]
+// "ceiling" is the timerfd source with an empty slot: what the machine itself delivers.
 #include "ui/form1.h"
 
 #include <QApplication>
@@ -49,8 +50,31 @@ void timeRun(const std::string &name, velorand::TickSource::Kind kind, int games
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     const double seconds = clock.nsecsElapsed() / 1e9;
     const double rate = games / seconds;
-    std::printf("%-8s games=%d seconds=%.3f spins_per_s=%.1f of_limit=%.3f frames_per_s=%.1f\n",
-                name.c_str(), games, seconds, rate, rate / 1000.0, counter.frames / seconds);
+    std::printf("%-8s games=%d seconds=%.3f spins_per_s=%.1f of_limit=%.3f frames_per_s=%.1f "
+                "missed=%llu\n",
+                name.c_str(), games, seconds, rate, rate / 1000.0, counter.frames / seconds,
+                static_cast<unsigned long long>(window.timer()->missedPeriods()));
+    std::fflush(stdout);
+}
+
+// The machine's own ceiling: the same tick source with an empty slot, over the same time a
+// run of `games` takes at the limit.
+void timeEmptyTicks(int games)
+{
+    velorand::TickSource source;
+    long ticks = 0;
+    QObject::connect(&source, &velorand::TickSource::timeout, [&ticks] { ++ticks; });
+    QElapsedTimer clock;
+    clock.start();
+    source.setEnabled(true);
+    while (clock.elapsed() < games)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    source.setEnabled(false);
+    const double seconds = clock.nsecsElapsed() / 1e9;
+    const double rate = ticks / seconds;
+    std::printf("%-8s ticks=%ld seconds=%.3f spins_per_s=%.1f of_limit=%.3f missed=%llu\n",
+                "ceiling", ticks, seconds, rate, rate / 1000.0,
+                static_cast<unsigned long long>(source.missedPeriods()));
     std::fflush(stdout);
 }
 
@@ -66,6 +90,10 @@ int main(int argc, char *argv[])
     if (sources.empty())
         sources = {"best", "coarse"};
     for (const std::string &source : sources) {
+        if (source == "ceiling") {
+            timeEmptyTicks(games);
+            continue;
+        }
         const auto kind = source == "coarse"    ? velorand::TickSource::Kind::CoarseTimer
                           : source == "precise" ? velorand::TickSource::Kind::PreciseTimer
                                                 : velorand::TickSource::Kind::Best;

@@ -74,6 +74,8 @@ void TickSource::onTimerFdReadable()
     std::uint64_t expirations = 0;
     if (::read(m_timerFd, &expirations, sizeof expirations) != sizeof expirations)
         return;
+    if (m_enabled)
+        m_missed += expirations - 1;
 #endif
     if (m_enabled)
         emit timeout();

@@ -38,6 +38,10 @@ public:
     // Whether the ticks come from a timerfd.
     bool isTimerFd() const { return m_timerFd >= 0; }
 
+    // Periods that passed without a tick of their own because the thread was busy or asleep
+    // (timerfd only), since construction.
+    quint64 missedPeriods() const { return m_missed; }
+
 signals:
     void timeout();
 
@@ -45,6 +49,7 @@ private:
     void onTimerFdReadable();
 
     bool m_enabled = false;
+    quint64 m_missed = 0;
     int m_timerFd = -1;
     QSocketNotifier *m_notifier = nullptr;
     QTimer *m_timer = nullptr;
