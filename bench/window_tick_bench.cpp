@@ -1,7 +1,5 @@
-// One SpinTick on a real Form1 (report included), beside the same tick on the in-memory
-// controls. Run on the offscreen platform, or on any display.
-#include "simulation/memory_controls.h"
-#include "simulation/spin_tick.h"
+// One SpinTick on a real Form1, report included. Run on the offscreen platform, or on any
+// display; spin_tick_bench times the same tick on the in-memory controls.
 #include "ui/form1.h"
 
 #include <QApplication>
@@ -24,19 +22,6 @@ void BM_SpinTickWindow(benchmark::State &state)
     }
 }
 BENCHMARK(BM_SpinTickWindow)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
-
-void BM_SpinTickMemoryControls(benchmark::State &state)
-{
-    velorand::MemoryControls controls;
-    controls.setText(velorand::Text3, "");
-    velorand::MersenneRandom random(1);
-    for (auto _ : state)
-        velorand::SpinTick(controls, random);
-}
-BENCHMARK(BM_SpinTickMemoryControls)
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly();
 
 } // namespace
 

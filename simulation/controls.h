@@ -18,9 +18,12 @@ struct Rgb {
 enum class ControlKind {
     Label1, // number tiles, 0..36
     Label2, // count labels, 0..36
+    Label3, // "Number", the caption of Text1
+    Label4, // "Total Games", the caption of the total
     Label5, // the total
     Label6, // category titles, 0..11
     Label7, // category counters, 0..11
+    Label8, // "Number of Games to be played", the caption of Text3
     Text1,  // last number
     Text2,  // statistics report
     Text3,  // games to play
@@ -53,7 +56,10 @@ constexpr ControlId Label7(int k)
 {
     return {ControlKind::Label7, k};
 }
+constexpr ControlId Label3{ControlKind::Label3};
+constexpr ControlId Label4{ControlKind::Label4};
 constexpr ControlId Label5{ControlKind::Label5};
+constexpr ControlId Label8{ControlKind::Label8};
 constexpr ControlId Text1{ControlKind::Text1};
 constexpr ControlId Text2{ControlKind::Text2};
 constexpr ControlId Text3{ControlKind::Text3};
@@ -62,6 +68,9 @@ constexpr ControlId Command2{ControlKind::Command2};
 constexpr ControlId Command3{ControlKind::Command3};
 constexpr ControlId Command4{ControlKind::Command4};
 constexpr ControlId Timer1{ControlKind::Timer1};
+
+// The control's name as the window knows it: "Label2(17)", "Text1", "Command3".
+std::string controlName(ControlId id);
 
 // The window as the simulation sees it. The controls hold all state: a counter's text is its
 // count, so implementations must store and return texts unchanged, byte for byte (UTF-8).

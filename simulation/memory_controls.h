@@ -1,8 +1,8 @@
 #pragma once
 
+#include "simulation/control_table.h"
 #include "simulation/controls.h"
 
-#include <array>
 #include <string>
 
 namespace velorand {
@@ -30,19 +30,7 @@ private:
         bool enabled = true;
     };
 
-    Control &control(ControlId id);
-    const Control &control(ControlId id) const;
-
-    std::array<Control, 37> m_tiles;
-    std::array<Control, 37> m_counts;
-    std::array<Control, 12> m_titles;
-    std::array<Control, 12> m_categories;
-    Control m_total;
-    Control m_text1;
-    Control m_text2;
-    Control m_text3;
-    std::array<Control, 4> m_commands;
-    Control m_timer;
+    ControlTable<Control> m_controls;
 };
 
 } // namespace velorand

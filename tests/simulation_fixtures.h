@@ -38,25 +38,13 @@ class RecordingControls : public MemoryControls {
 public:
     void setText(ControlId id, std::string_view text) override
     {
-        log.push_back(name(id) + "=" + std::string(text));
+        log.push_back(controlName(id) + "=" + std::string(text));
         MemoryControls::setText(id, text);
     }
     void setEnabled(ControlId id, bool enabled) override
     {
-        log.push_back(name(id) + (enabled ? "=on" : "=off"));
+        log.push_back(controlName(id) + (enabled ? "=on" : "=off"));
         MemoryControls::setEnabled(id, enabled);
-    }
-
-    static std::string name(ControlId id)
-    {
-        static const char *const names[] = {
-            "Label1", "Label2",   "Label5",   "Label6",   "Label7",   "Text1", "Text2",
-            "Text3",  "Command1", "Command2", "Command3", "Command4", "Timer1"};
-        std::string result = names[static_cast<int>(id.kind)];
-        if (id.kind == ControlKind::Label1 || id.kind == ControlKind::Label2 ||
-            id.kind == ControlKind::Label6 || id.kind == ControlKind::Label7)
-            result += "(" + std::to_string(id.index) + ")";
-        return result;
     }
 
     std::vector<std::string> log;

@@ -45,9 +45,28 @@ QFont controlFont(qreal points)
     return font;
 }
 
-QString controlName(std::string_view array, int index)
+// UTF-8 of a widget's text. Counters and the report are plain ASCII and take the short way;
+// a tick reads about two hundred of them.
+std::string toStdString(const QString &text)
 {
-    return QStringLiteral("%1(%2)").arg(toQString(array)).arg(index);
+    std::string result(static_cast<std::size_t>(text.size()), '\0');
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= 0x80)
+            return text.toStdString();
+        result[static_cast<std::size_t>(i)] = static_cast<char>(c);
+    }
+    return result;
+}
+
+QString objectNameOf(ControlId id)
+{
+    return QString::fromStdString(controlName(id));
+}
+
+QPushButton *button(QWidget *widget)
+{
+    return static_cast<QPushButton *>(widget);
 }
 
 // A label drawn as the window shows it: text centred at the top, bold, in `textColor`. Labels
@@ -97,10 +116,10 @@ Form1::Form1(std::unique_ptr<RandomSource> random, TickSource::Kind tickKind, QW
     m_timer1 = new TickSource(tickKind, this);
     m_timer1->setObjectName(QStringLiteral("Timer1"));
     connect(m_timer1, &TickSource::timeout, this, &Form1::SpinTick);
-    connect(m_commands[0], &QPushButton::clicked, this, &Form1::StartRun);
-    connect(m_commands[1], &QPushButton::clicked, this, &Form1::StopRun);
-    connect(m_commands[2], &QPushButton::clicked, this, &Form1::ResetTally);
-    connect(m_commands[3], &QPushButton::clicked, this, &Form1::QuitProgram);
+    connect(button(m_controls[Command1]), &QPushButton::clicked, this, &Form1::StartRun);
+    connect(button(m_controls[Command2]), &QPushButton::clicked, this, &Form1::StopRun);
+    connect(button(m_controls[Command3]), &QPushButton::clicked, this, &Form1::ResetTally);
+    connect(button(m_controls[Command4]), &QPushButton::clicked, this, &Form1::QuitProgram);
 
     writeRunState(*this, kStartupState);
     setFocusOrder();
@@ -118,20 +137,20 @@ void Form1::buildBoard()
         const bool red = designTileColor(n) == kRedColor;
         const bool black = designTileColor(n) == kBlackColor;
 
-        QLabel *tile = makeLabel(this, controlName("Label1", n), number, layout::tileRect(n),
+        QLabel *tile = makeLabel(this, objectNameOf(Label1(n)), number, layout::tileRect(n),
                                  layout::kMediumPoints, kTileTextColor);
         setOpaqueBackground(tile, toQColor(designTileColor(n)));
         tile->setAccessibleDescription(red     ? QStringLiteral("Red number")
                                        : black ? QStringLiteral("Black number")
                                                : QStringLiteral("Green number"));
-        m_label1[n] = tile;
+        m_controls[Label1(n)] = tile;
 
         QLabel *count =
-            makeLabel(this, controlName("Label2", n), QStringLiteral("0"), layout::countRect(n),
+            makeLabel(this, objectNameOf(Label2(n)), QStringLiteral("0"), layout::countRect(n),
                       layout::kSmallPoints, standard.color(QPalette::WindowText));
         setOpaqueBackground(count, standard.color(QPalette::Window));
         count->setAccessibleDescription(QStringLiteral("Count of %1").arg(n));
-        m_label2[n] = count;
+        m_controls[Label2(n)] = count;
     }
 }
 
@@ -144,23 +163,23 @@ void Form1::buildCategoryGrid()
         const layout::TwipRect counterRect{cell.left, cell.titleTop + layout::kCounterBelowTitle,
                                            cell.width, layout::kCategoryHeight};
 
-        QLabel *heading = makeLabel(this, controlName("Label6", cell.titleIndex), title, titleRect,
+        QLabel *heading = makeLabel(this, objectNameOf(Label6(cell.titleIndex)), title, titleRect,
                                     layout::kMediumPoints, kCaptionTextColor);
         heading->setAccessibleDescription(QStringLiteral("Category"));
-        m_label6[cell.titleIndex] = heading;
+        m_controls[Label6(cell.titleIndex)] = heading;
 
         QLabel *counter =
-            makeLabel(this, controlName("Label7", cell.counterIndex), QStringLiteral("0"),
+            makeLabel(this, objectNameOf(Label7(cell.counterIndex)), QStringLiteral("0"),
                       counterRect, layout::kMediumPoints, kCaptionTextColor);
         counter->setAccessibleDescription(title);
-        m_label7[cell.counterIndex] = counter;
+        m_controls[Label7(cell.counterIndex)] = counter;
     }
 }
 
 void Form1::buildSingleControls()
 {
     for (const layout::SingleControl &control : layout::kSingleControls) {
-        const QString name = toQString(control.name);
+        const QString name = objectNameOf(control.id);
         const QString text = toQString(control.text);
         QWidget *widget = nullptr;
         switch (control.kind) {
@@ -183,90 +202,67 @@ void Form1::buildSingleControls()
         }
         widget->setObjectName(name);
         widget->setGeometry(layout::toPixels(control.rect));
+        m_controls[control.id] = widget;
     }
 
-    m_label5 = findChild<QLabel *>(QStringLiteral("Label5"), Qt::FindDirectChildrenOnly);
-    m_text1 = findChild<QLineEdit *>(QStringLiteral("Text1"), Qt::FindDirectChildrenOnly);
-    m_text2 = findChild<ReportBox *>(QStringLiteral("Text2"), Qt::FindDirectChildrenOnly);
-    m_text3 = findChild<QLineEdit *>(QStringLiteral("Text3"), Qt::FindDirectChildrenOnly);
-    for (int i = 0; i < 4; ++i)
-        m_commands[i] = findChild<QPushButton *>(QStringLiteral("Command%1").arg(i + 1),
-                                                 Qt::FindDirectChildrenOnly);
+    m_text1 = static_cast<QLineEdit *>(m_controls[Text1]);
+    m_text2 = static_cast<ReportBox *>(m_controls[Text2]);
+    m_text3 = static_cast<QLineEdit *>(m_controls[Text3]);
 
     m_text1->setEnabled(false);
     m_text1->setAccessibleName(QStringLiteral("Number"));
     m_text1->setAccessibleDescription(QStringLiteral("Last number"));
-    m_label5->setAccessibleDescription(QStringLiteral("Total Games"));
+    m_controls[Label5]->setAccessibleDescription(QStringLiteral("Total Games"));
     m_text2->setAccessibleName(QStringLiteral("Statistics"));
     m_text2->setAccessibleDescription(QStringLiteral("Statistics report"));
     m_text3->setAccessibleName(QStringLiteral("Number of Games to be played"));
     m_text3->setAccessibleDescription(QStringLiteral("Games to play"));
-    auto *label3 = findChild<QLabel *>(QStringLiteral("Label3"), Qt::FindDirectChildrenOnly);
-    auto *label8 = findChild<QLabel *>(QStringLiteral("Label8"), Qt::FindDirectChildrenOnly);
-    label3->setBuddy(m_text1);
-    label8->setBuddy(m_text3);
+    label(Label3)->setBuddy(m_text1);
+    label(Label8)->setBuddy(m_text3);
 }
 
 void Form1::setFocusOrder()
 {
-    const QWidgetList order = {m_text1,       m_commands[0], m_commands[1], m_commands[2],
-                               m_commands[3], m_text2,       m_text3};
+    const QWidgetList order = {m_text1,
+                               m_controls[Command1],
+                               m_controls[Command2],
+                               m_controls[Command3],
+                               m_controls[Command4],
+                               m_text2,
+                               m_text3};
     for (qsizetype i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
-    m_commands[0]->setFocus();
+    m_controls[Command1]->setFocus();
 }
 
 QWidget *Form1::widget(ControlId id) const
 {
-    switch (id.kind) {
-    case ControlKind::Label1:
-        return m_label1.at(id.index);
-    case ControlKind::Label2:
-        return m_label2.at(id.index);
-    case ControlKind::Label5:
-        return m_label5;
-    case ControlKind::Label6:
-        return m_label6.at(id.index);
-    case ControlKind::Label7:
-        return m_label7.at(id.index);
-    case ControlKind::Text1:
-        return m_text1;
-    case ControlKind::Text2:
-        return m_text2;
-    case ControlKind::Text3:
-        return m_text3;
-    case ControlKind::Command1:
-        return m_commands[0];
-    case ControlKind::Command2:
-        return m_commands[1];
-    case ControlKind::Command3:
-        return m_commands[2];
-    case ControlKind::Command4:
-        return m_commands[3];
-    case ControlKind::Timer1:
-        break;
-    }
-    return nullptr;
+    return m_controls[id];
+}
+
+QLabel *Form1::label(ControlId id) const
+{
+    return static_cast<QLabel *>(m_controls[id]);
 }
 
 std::string Form1::text(ControlId id) const
 {
     switch (id.kind) {
     case ControlKind::Text1:
-        return m_text1->text().toStdString();
+        return toStdString(m_text1->text());
     case ControlKind::Text2:
-        return m_text2->text().toStdString();
+        return toStdString(m_text2->text());
     case ControlKind::Text3:
-        return m_text3->text().toStdString();
+        return toStdString(m_text3->text());
     case ControlKind::Command1:
     case ControlKind::Command2:
     case ControlKind::Command3:
     case ControlKind::Command4:
-        return static_cast<QPushButton *>(widget(id))->text().toStdString();
+        return toStdString(button(m_controls[id])->text());
     case ControlKind::Timer1:
         throw std::out_of_range("the timer has no text");
     default:
-        return static_cast<QLabel *>(widget(id))->text().toStdString();
+        return toStdString(label(id)->text());
     }
 }
 
@@ -287,22 +283,21 @@ void Form1::setText(ControlId id, std::string_view text)
     case ControlKind::Command2:
     case ControlKind::Command3:
     case ControlKind::Command4:
-        static_cast<QPushButton *>(widget(id))->setText(value);
+        button(m_controls[id])->setText(value);
         return;
     case ControlKind::Timer1:
         throw std::out_of_range("the timer has no text");
     default:
-        static_cast<QLabel *>(widget(id))->setText(value);
+        label(id)->setText(value);
         return;
     }
 }
 
 Rgb Form1::backColor(ControlId id) const
 {
-    QWidget *control = widget(id);
-    if (!control)
+    if (id.kind == ControlKind::Timer1)
         throw std::out_of_range("the timer has no colour");
-    const QColor color = control->palette().color(QPalette::Window);
+    const QColor color = m_controls[id]->palette().color(QPalette::Window);
     return {color.red(), color.green(), color.blue()};
 }
 
@@ -310,7 +305,7 @@ bool Form1::isEnabled(ControlId id) const
 {
     if (id.kind == ControlKind::Timer1)
         return m_timer1->isEnabled();
-    return widget(id)->isEnabled();
+    return m_controls[id]->isEnabled();
 }
 
 void Form1::setEnabled(ControlId id, bool enabled)
@@ -318,7 +313,7 @@ void Form1::setEnabled(ControlId id, bool enabled)
     if (id.kind == ControlKind::Timer1)
         m_timer1->setEnabled(enabled);
     else
-        widget(id)->setEnabled(enabled);
+        m_controls[id]->setEnabled(enabled);
 }
 
 void Form1::showEvent(QShowEvent *event)

@@ -1,16 +1,15 @@
 #pragma once
 
+#include "simulation/control_table.h"
 #include "simulation/controls.h"
 #include "simulation/random_source.h"
 #include "ui/tick_source.h"
 
 #include <QWidget>
-#include <array>
 #include <memory>
 
 class QLabel;
 class QLineEdit;
-class QPushButton;
 
 namespace velorand {
 
@@ -65,15 +64,13 @@ private:
     std::unique_ptr<RandomSource> m_random;
     bool m_loaded = false;
 
-    std::array<QLabel *, 37> m_label1{};
-    std::array<QLabel *, 37> m_label2{};
-    std::array<QLabel *, 12> m_label6{};
-    std::array<QLabel *, 12> m_label7{};
-    QLabel *m_label5 = nullptr;
+    QLabel *label(ControlId id) const;
+
+    // Every control's widget; the three boxes also by their own type.
+    ControlTable<QWidget *> m_controls;
     QLineEdit *m_text1 = nullptr;
     ReportBox *m_text2 = nullptr;
     QLineEdit *m_text3 = nullptr;
-    std::array<QPushButton *, 4> m_commands{};
     TickSource *m_timer1 = nullptr;
 };
 

@@ -54,10 +54,10 @@ void TickSource::setEnabled(bool enabled)
     }
 #ifdef Q_OS_LINUX
     constexpr long kPeriodNs = kIntervalMs * 1000L * 1000L;
-    itimerspec spec{};
+    itimerspec period{};
     if (enabled)
-        spec.it_interval.tv_nsec = spec.it_value.tv_nsec = kPeriodNs;
-    timerfd_settime(m_timerFd, 0, &spec, nullptr);
+        period.it_interval.tv_nsec = period.it_value.tv_nsec = kPeriodNs;
+    timerfd_settime(m_timerFd, 0, &period, nullptr);
     if (!enabled) {
         // Drop an expiry that came in before the timer was disarmed.
         std::uint64_t expirations = 0;

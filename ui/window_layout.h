@@ -4,6 +4,7 @@
 // from the top-left corner of the client area. Form1 turns these into widgets with one loop each.
 
 #include "simulation/board.h"
+#include "simulation/controls.h"
 
 #include <QRect>
 #include <QtGlobal>
@@ -61,7 +62,7 @@ constexpr qreal kLargePoints = 13.5;
 enum class Kind { Caption, LineEdit, Button, ReportBox };
 
 struct SingleControl {
-    std::string_view name;
+    ControlId id;
     Kind kind;
     TwipRect rect;
     std::string_view text;
@@ -69,21 +70,17 @@ struct SingleControl {
 };
 
 constexpr std::array<SingleControl, 11> kSingleControls = {{
-    {"Label3", Kind::Caption, {6600, 120, 1335, 375}, "Number", kMediumPoints},
-    {"Text1", Kind::LineEdit, {6600, 480, 1335, 495}, "", kLargePoints},
-    {"Label4", Kind::Caption, {6600, 1440, 1335, 495}, "Total Games", kSmallPoints},
-    {"Label5", Kind::Caption, {6600, 2040, 1335, 495}, "0", kMediumPoints},
-    {"Command1", Kind::Button, {5160, 9120, 2175, 855}, "Start", 0},
-    {"Command2", Kind::Button, {7320, 9120, 2175, 855}, "Stop", 0},
-    {"Command3", Kind::Button, {5160, 9960, 2175, 855}, "Reset", 0},
-    {"Command4", Kind::Button, {7320, 9960, 2175, 855}, "Quit", 0},
-    {"Label8",
-     Kind::Caption,
-     {5160, 10920, 4335, 495},
-     "Number of Games to be played",
-     kSmallPoints},
-    {"Text3", Kind::LineEdit, {5160, 11640, 4335, 495}, "1000", kMediumPoints},
-    {"Text2", Kind::ReportBox, {10320, 1080, 3855, 11535}, "", 0},
+    {Label3, Kind::Caption, {6600, 120, 1335, 375}, "Number", kMediumPoints},
+    {Text1, Kind::LineEdit, {6600, 480, 1335, 495}, "", kLargePoints},
+    {Label4, Kind::Caption, {6600, 1440, 1335, 495}, "Total Games", kSmallPoints},
+    {Label5, Kind::Caption, {6600, 2040, 1335, 495}, "0", kMediumPoints},
+    {Command1, Kind::Button, {5160, 9120, 2175, 855}, "Start", 0},
+    {Command2, Kind::Button, {7320, 9120, 2175, 855}, "Stop", 0},
+    {Command3, Kind::Button, {5160, 9960, 2175, 855}, "Reset", 0},
+    {Command4, Kind::Button, {7320, 9960, 2175, 855}, "Quit", 0},
+    {Label8, Kind::Caption, {5160, 10920, 4335, 495}, "Number of Games to be played", kSmallPoints},
+    {Text3, Kind::LineEdit, {5160, 11640, 4335, 495}, "1000", kMediumPoints},
+    {Text2, Kind::ReportBox, {10320, 1080, 3855, 11535}, "", 0},
 }};
 
 // The category grid: each title Label6 with its counter Label7 600 twips below it. The two

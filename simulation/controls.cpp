@@ -1,0 +1,28 @@
+#include "simulation/controls.h"
+
+#include <array>
+#include <string_view>
+
+namespace velorand {
+
+std::string controlName(ControlId id)
+{
+    static constexpr std::array<std::string_view, 16> kNames = {
+        "Label1", "Label2", "Label3", "Label4",   "Label5",   "Label6",   "Label7",   "Label8",
+        "Text1",  "Text2",  "Text3",  "Command1", "Command2", "Command3", "Command4", "Timer1",
+    };
+    std::string name(kNames.at(static_cast<std::size_t>(id.kind)));
+    switch (id.kind) {
+    case ControlKind::Label1:
+    case ControlKind::Label2:
+    case ControlKind::Label6:
+    case ControlKind::Label7:
+        name += "(" + std::to_string(id.index) + ")";
+        break;
+    default:
+        break;
+    }
+    return name;
+}
+
+} // namespace velorand
