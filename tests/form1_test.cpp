@@ -308,7 +308,7 @@ private slots:
         QCOMPARE(m_form->reportBox()->toPlainText().count('\n'), 50);
     }
 
-    void reportDisplayCatchesUpWithinAFrame()
+    void reportDisplayCatchesUp()
     {
         m_form->SpinTick();
         const QString shown = QString(m_form->reportBox()->text()).replace("\r\n", "\n");
