@@ -2,12 +2,14 @@
 #include "simulation/report.h"
 #include "simulation_fixtures.h"
 #include "ui/form1.h"
+#include "ui/frame_pacer.h"
 #include "ui/report_box.h"
 #include "ui/tick_source.h"
 
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
@@ -44,6 +46,24 @@ QStringList lines(const QString &report)
 {
     return report.split(QStringLiteral("\r\n"));
 }
+
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(int *paints)
+        : m_paints(paints)
+    {}
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++*m_paints;
+        return false;
+    }
+
+private:
+    int *m_paints;
+};
 
 } // namespace
 
@@ -353,6 +373,37 @@ private slots:
         const QPointF centred((screen.width() - m_form->width()) / 2.0,
                               (screen.height() - m_form->height()) / 2.0);
         QCOMPARE(m_form->frameGeometry().topLeft(), centred.toPoint());
+    }
+
+    void repaintsArePacedAndNoneIsLost()
+    {
+        // A widget changed on every event-loop pass repaints at the pacer's rate, not at the
+        // loop's, and its last change is still painted after the changes stop.
+        QWidget widget;
+        widget.resize(100, 100);
+        FramePacer pacer(&widget, 20);
+        int paints = 0;
+        PaintCounter counter(&paints);
+        widget.installEventFilter(&counter);
+        widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+
+        QElapsedTimer clock;
+        clock.start();
+        paints = 0;
+        int changes = 0;
+        while (clock.elapsed() < 500) {
+            widget.update();
+            ++changes;
+            QCoreApplication::processEvents();
+        }
+        QVERIFY2(changes > 100, "the loop should change the widget far more often than 20 Hz");
+        QVERIFY2(paints <= 12, qPrintable(QString::number(paints)));
+        QVERIFY(paints >= 3);
+
+        paints = 0;
+        widget.update();
+        QTRY_COMPARE_WITH_TIMEOUT(paints, 1, 1000);
     }
 
     void tickSourceIsOneMillisecond()
