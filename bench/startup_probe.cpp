@@ -1,11 +1,13 @@
 // Start-up probe: opens a window and, at its first paint, prints the wall-clock time in
 // nanoseconds (CLOCK_REALTIME) and exits. The bench script takes the time before it starts the
 // process, so the difference is process start to first paint.
-// Usage: startup_probe velorand|bare   ("bare" is a plain QWidget of the same size)
+// Usage: startup_probe velorand|bare|label   ("bare" is a plain QWidget of the same size,
+// "label" the same with one QLabel, so it pays Qt's first font lookup as any window with text)
 #include "ui/form1.h"
 
 #include <QApplication>
 #include <QEvent>
+#include <QLabel>
 #include <QTimer>
 #include <cstdio>
 #include <cstring>
@@ -38,11 +40,13 @@ private:
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    const bool bare = argc > 1 && std::strcmp(argv[1], "bare") == 0;
+    const char *kind = argc > 1 ? argv[1] : "velorand";
     std::unique_ptr<QWidget> window;
-    if (bare) {
+    if (std::strcmp(kind, "bare") == 0 || std::strcmp(kind, "label") == 0) {
         window = std::make_unique<QWidget>();
         window->setFixedSize(977, 873);
+        if (std::strcmp(kind, "label") == 0)
+            new QLabel(QStringLiteral("0"), window.get());
     } else {
         window = std::make_unique<velorand::Form1>();
     }
