@@ -199,6 +199,9 @@ private slots:
         QCOMPARE(m_form->size(), QSize(977, 873));
         QCOMPARE(m_form->minimumSize(), m_form->maximumSize());
         QCOMPARE(m_form->palette().color(QPalette::Window), QColor(0, 128, 0));
+        // Until the first show centres it, a window stands at its design position.
+        const Form1 hidden;
+        QCOMPARE(hidden.pos(), QPoint(9, 96));
     }
 
     void colours()

@@ -104,6 +104,7 @@ Form1::Form1(std::unique_ptr<RandomSource> random, TickSource::Kind tickKind, QW
     setWindowTitle(QStringLiteral("Velorand"));
     setFixedSize(layout::kClientWidth / layout::kTwipsPerPixel,
                  layout::kClientHeight / layout::kTwipsPerPixel);
+    move(layout::kDesignLeft / layout::kTwipsPerPixel, layout::kDesignTop / layout::kTwipsPerPixel);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, toQColor(kGreenColor));
     setPalette(palette);

@@ -31,6 +31,9 @@ constexpr QRect toPixels(TwipRect r)
 
 constexpr int kClientWidth = 14655;
 constexpr int kClientHeight = 13095;
+// Where the window stands until LoadWindow centres it.
+constexpr int kDesignLeft = 135;
+constexpr int kDesignTop = 1440;
 
 // Number tiles: 0 centred on top, then 1..36 in rows of three.
 constexpr int kTileWidth = 1215;
