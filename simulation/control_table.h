@@ -1,5 +1,6 @@
 #pragma once
 
+#include "simulation/board.h"
 #include "simulation/controls.h"
 
 #include <array>
@@ -35,10 +36,10 @@ public:
     T &operator[](ControlId id) { return const_cast<T &>(std::as_const(*this)[id]); }
 
 private:
-    std::array<T, 37> m_label1{};
-    std::array<T, 37> m_label2{};
-    std::array<T, 12> m_label6{};
-    std::array<T, 12> m_label7{};
+    std::array<T, kNumberCount> m_label1{};
+    std::array<T, kNumberCount> m_label2{};
+    std::array<T, kCategoryCount> m_label6{};
+    std::array<T, kCategoryCount> m_label7{};
     // Indexed by ControlKind; the array kinds' slots stay unused.
     std::array<T, static_cast<std::size_t>(ControlKind::Timer1) + 1> m_singles{};
 };

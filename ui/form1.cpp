@@ -134,16 +134,13 @@ void Form1::buildBoard()
     // The count labels keep the platform's own label colours, not the window's green.
     const QPalette standard = QApplication::palette(this);
     for (int n = 0; n < kNumberCount; ++n) {
-        const QString number = QString::number(n);
-        const bool red = designTileColor(n) == kRedColor;
-        const bool black = designTileColor(n) == kBlackColor;
-
-        QLabel *tile = makeLabel(this, objectNameOf(Label1(n)), number, layout::tileRect(n),
-                                 layout::kMediumPoints, kTileTextColor);
-        setOpaqueBackground(tile, toQColor(designTileColor(n)));
-        tile->setAccessibleDescription(red     ? QStringLiteral("Red number")
-                                       : black ? QStringLiteral("Black number")
-                                               : QStringLiteral("Green number"));
+        const Rgb color = designTileColor(n);
+        QLabel *tile = makeLabel(this, objectNameOf(Label1(n)), QString::number(n),
+                                 layout::tileRect(n), layout::kMediumPoints, kTileTextColor);
+        setOpaqueBackground(tile, toQColor(color));
+        tile->setAccessibleDescription(color == kRedColor     ? QStringLiteral("Red number")
+                                       : color == kBlackColor ? QStringLiteral("Black number")
+                                                              : QStringLiteral("Green number"));
         m_controls[Label1(n)] = tile;
 
         QLabel *count =

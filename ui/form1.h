@@ -60,11 +60,10 @@ private:
     void buildCategoryGrid();
     void buildSingleControls();
     void setFocusOrder();
+    QLabel *label(ControlId id) const;
 
     std::unique_ptr<RandomSource> m_random;
     bool m_loaded = false;
-
-    QLabel *label(ControlId id) const;
 
     // Every control's widget; the three boxes also by their own type.
     ControlTable<QWidget *> m_controls;
