@@ -27,6 +27,10 @@ constexpr std::array<std::string_view, kCategoryCount> kCategoryNames = {
     "1st Dozen", "2nd Dozen", "3rd Dozen", "1st Column", "2nd Column", "3rd Column",
 };
 
+// The title above counter Label7(k) is Label6(kTitleIndex[k]). The two indices agree for the
+// first six categories only: the dozens' titles count down from 11, the columns' run 7, 6, 8.
+constexpr std::array<int, kCategoryCount> kTitleIndex = {0, 1, 2, 3, 4, 5, 11, 10, 9, 7, 6, 8};
+
 constexpr Rgb kRedColor{255, 0, 0};
 constexpr Rgb kBlackColor{0, 0, 0};
 constexpr Rgb kGreenColor{0, 128, 0};
@@ -57,8 +61,7 @@ constexpr bool isSumMember(int k, int m)
     return m % 3 == (k - kFirstColumn + 1) % 3;
 }
 
-// Start-up texts of the controls the simulation touches.
+// The text of a counter at start-up and after Reset.
 constexpr std::string_view kZeroCount = "0";
-constexpr std::string_view kDefaultGamesToPlay = "1000";
 
 } // namespace velorand

@@ -1,5 +1,7 @@
 #include "simulation/controls.h"
 
+#include "simulation/board.h"
+
 #include <array>
 #include <string_view>
 
@@ -23,6 +25,20 @@ std::string controlName(ControlId id)
         break;
     }
     return name;
+}
+
+std::vector<ControlId> allControls()
+{
+    std::vector<ControlId> ids;
+    for (int kind = 0; kind <= static_cast<int>(ControlKind::Timer1); ++kind) {
+        const auto k = static_cast<ControlKind>(kind);
+        const int count = k == ControlKind::Label1 || k == ControlKind::Label2   ? kNumberCount
+                          : k == ControlKind::Label6 || k == ControlKind::Label7 ? kCategoryCount
+                                                                                 : 1;
+        for (int index = 0; index < count; ++index)
+            ids.push_back({k, index});
+    }
+    return ids;
 }
 
 } // namespace velorand

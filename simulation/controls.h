@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace velorand {
 
@@ -71,6 +72,9 @@ constexpr ControlId Timer1{ControlKind::Timer1};
 
 // The control's name as the window knows it: "Label2(17)", "Text1", "Command3".
 std::string controlName(ControlId id);
+
+// Every control of the window, arrays in index order, Timer1 last.
+std::vector<ControlId> allControls();
 
 // The window as the simulation sees it. The controls hold all state: a counter's text is its
 // count, so implementations must store and return texts unchanged, byte for byte (UTF-8).

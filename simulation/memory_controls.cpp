@@ -2,22 +2,19 @@
 
 #include "simulation/board.h"
 #include "simulation/run_state.h"
+#include "simulation/startup_texts.h"
 
 namespace velorand {
 
 MemoryControls::MemoryControls()
 {
-    for (int n = 0; n < kNumberCount; ++n) {
-        m_controls[Label1(n)] = {std::to_string(n), designTileColor(n)};
-        m_controls[Label2(n)].text = kZeroCount;
+    for (const ControlId id : allControls()) {
+        if (id != Timer1)
+            m_controls[id].text = startupText(id);
     }
-    for (int k = 0; k < kCategoryCount; ++k) {
-        m_controls[Label6(k)].text = kCategoryNames[k];
-        m_controls[Label7(k)].text = kZeroCount;
-    }
-    m_controls[Label5].text = kZeroCount;
+    for (int n = 0; n < kNumberCount; ++n)
+        m_controls[Label1(n)].backColor = designTileColor(n);
     m_controls[Text1].enabled = false;
-    m_controls[Text3].text = kDefaultGamesToPlay;
     writeRunState(*this, kStartupState);
 }
 

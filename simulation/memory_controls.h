@@ -7,9 +7,10 @@
 
 namespace velorand {
 
-// The window's controls as plain objects, in their start-up state: every counter "0", Text1 and
-// Text2 empty, Text3 "1000", the tiles painted by the colour rule, Start, Reset, Quit and Text3
-// enabled, Stop, Text1 and the timer disabled. Used to drive the simulation without a window.
+// The window's controls as plain objects, in the window's start-up state: every text as
+// startupText() gives it, the tiles painted by the colour rule, Start, Reset, Quit, Text2 and
+// Text3 enabled, Stop, Text1 and the timer disabled. Only texts, tile colours and enabled flags
+// are modelled. Used to drive the simulation without a window.
 class MemoryControls : public Controls {
 public:
     MemoryControls();

@@ -3,6 +3,8 @@
 #include "simulation/board.h"
 #include "simulation/run_state.h"
 #include "simulation/spin_tick.h"
+#include "simulation/startup_texts.h"
+#include "ui/frame_extents.h"
 #include "ui/frame_pacer.h"
 #include "ui/report_box.h"
 #include "ui/tick_source.h"
@@ -10,6 +12,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -99,9 +102,12 @@ void setOpaqueBackground(QLabel *label, QColor background)
 Form1::Form1(std::unique_ptr<RandomSource> random, TickSource::Kind tickKind, QWidget *parent)
     : QWidget(parent)
     , m_random(random ? std::move(random) : std::make_unique<MersenneRandom>())
+    , m_seedClock(clockSeed)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Velorand"));
+    setWindowIcon(QIcon::fromTheme(QStringLiteral("org.velorand.velorand"),
+                                   QIcon(QStringLiteral(":/icons/org.velorand.velorand.svg"))));
     setFixedSize(layout::kClientWidth / layout::kTwipsPerPixel,
                  layout::kClientHeight / layout::kTwipsPerPixel);
     move(layout::kDesignLeft / layout::kTwipsPerPixel, layout::kDesignTop / layout::kTwipsPerPixel);
@@ -124,7 +130,9 @@ Form1::Form1(std::unique_ptr<RandomSource> random, TickSource::Kind tickKind, QW
 
     writeRunState(*this, kStartupState);
     setFocusOrder();
-    new FramePacer(this);
+    auto *pacer = new FramePacer(this);
+    // The report box shows its text as of the frame being painted.
+    connect(pacer, &FramePacer::aboutToPaint, m_text2, &ReportBox::refreshDisplay);
 }
 
 Form1::~Form1() = default;
@@ -135,7 +143,7 @@ void Form1::buildBoard()
     const QPalette standard = QApplication::palette(this);
     for (int n = 0; n < kNumberCount; ++n) {
         const Rgb color = designTileColor(n);
-        QLabel *tile = makeLabel(this, objectNameOf(Label1(n)), QString::number(n),
+        QLabel *tile = makeLabel(this, objectNameOf(Label1(n)), toQString(startupText(Label1(n))),
                                  layout::tileRect(n), layout::kMediumPoints, kTileTextColor);
         setOpaqueBackground(tile, toQColor(color));
         tile->setAccessibleDescription(color == kRedColor     ? QStringLiteral("Red number")
@@ -143,9 +151,9 @@ void Form1::buildBoard()
                                                               : QStringLiteral("Green number"));
         m_controls[Label1(n)] = tile;
 
-        QLabel *count =
-            makeLabel(this, objectNameOf(Label2(n)), QStringLiteral("0"), layout::countRect(n),
-                      layout::kSmallPoints, standard.color(QPalette::WindowText));
+        QLabel *count = makeLabel(this, objectNameOf(Label2(n)), toQString(startupText(Label2(n))),
+                                  layout::countRect(n), layout::kSmallPoints,
+                                  standard.color(QPalette::WindowText));
         setOpaqueBackground(count, standard.color(QPalette::Window));
         count->setAccessibleDescription(QStringLiteral("Count of %1").arg(n));
         m_controls[Label2(n)] = count;
@@ -155,22 +163,24 @@ void Form1::buildBoard()
 void Form1::buildCategoryGrid()
 {
     for (const layout::CategoryCell &cell : layout::kCategoryGrid) {
-        const QString title = toQString(kCategoryNames[cell.counterIndex]);
+        const ControlId titleId = Label6(kTitleIndex[cell.counterIndex]);
+        const ControlId counterId = Label7(cell.counterIndex);
+        const QString title = toQString(startupText(titleId));
         const layout::TwipRect titleRect{cell.left, cell.titleTop, cell.width,
                                          layout::kCategoryHeight};
         const layout::TwipRect counterRect{cell.left, cell.titleTop + layout::kCounterBelowTitle,
                                            cell.width, layout::kCategoryHeight};
 
-        QLabel *heading = makeLabel(this, objectNameOf(Label6(cell.titleIndex)), title, titleRect,
+        QLabel *heading = makeLabel(this, objectNameOf(titleId), title, titleRect,
                                     layout::kMediumPoints, kCaptionTextColor);
         heading->setAccessibleDescription(QStringLiteral("Category"));
-        m_controls[Label6(cell.titleIndex)] = heading;
+        m_controls[titleId] = heading;
 
         QLabel *counter =
-            makeLabel(this, objectNameOf(Label7(cell.counterIndex)), QStringLiteral("0"),
-                      counterRect, layout::kMediumPoints, kCaptionTextColor);
+            makeLabel(this, objectNameOf(counterId), toQString(startupText(counterId)), counterRect,
+                      layout::kMediumPoints, kCaptionTextColor);
         counter->setAccessibleDescription(title);
-        m_controls[Label7(cell.counterIndex)] = counter;
+        m_controls[counterId] = counter;
     }
 }
 
@@ -178,7 +188,7 @@ void Form1::buildSingleControls()
 {
     for (const layout::SingleControl &control : layout::kSingleControls) {
         const QString name = objectNameOf(control.id);
-        const QString text = toQString(control.text);
+        const QString text = toQString(startupText(control.id));
         QWidget *widget = nullptr;
         switch (control.kind) {
         case layout::Kind::Caption:
@@ -325,29 +335,60 @@ void Form1::showEvent(QShowEvent *event)
 
 void Form1::LoadWindow()
 {
+    // The outer size is the client size and the frame around it. On X11 Qt learns the frame
+    // only once the window is mapped, so it is asked for before; elsewhere Qt's frame geometry
+    // stands (with no window manager, the client size).
+    const std::optional<QMargins> extents = frameExtentsBeforeShow(this);
+    const QSize outer = extents ? size().grownBy(*extents) : frameGeometry().size();
+
     // Centred in twips with a fractional halving: on a screen smaller than the window the
     // position is negative, and it is used as it is.
     const QSize screen = QGuiApplication::primaryScreen()->size();
-    const QSize outer = frameGeometry().size();
     constexpr float kTwips = layout::kTwipsPerPixel;
     const float left = (float(screen.width()) * kTwips - float(outer.width()) * kTwips) / 2.0f;
     const float top = (float(screen.height()) * kTwips - float(outer.height()) * kTwips) / 2.0f;
-    move(qRound(left / kTwips), qRound(top / kTwips));
+    const QPoint corner(qRound(left / kTwips), qRound(top / kTwips));
+    // An unmapped X11 window is placed by its client area: the frame's edges go on top.
+    move(extents ? corner + QPoint(extents->left(), extents->top()) : corner);
 
-    m_random->seed(clockSeed());
+    m_random->seed(m_seedClock());
+}
+
+void Form1::handFocusOver(const std::function<void()> &write, ControlId next)
+{
+    QWidget *focused = focusWidget();
+    m_holdingFocus = true;
+    write();
+    m_holdingFocus = false;
+    if (focused && !focused->isEnabled())
+        m_controls[next]->setFocus(Qt::OtherFocusReason);
+}
+
+bool Form1::focusNextPrevChild(bool next)
+{
+    // A write that disables the focused control leaves the focus where it is for the moment;
+    // handFocusOver moves it once the whole transition is written.
+    if (m_holdingFocus)
+        return true;
+    return QWidget::focusNextPrevChild(next);
 }
 
 void Form1::StartRun()
 {
-    writeRunState(*this, kRunningState);
+    handFocusOver([this] { writeRunState(*this, kRunningState); }, Command2);
 }
 
 void Form1::StopRun()
 {
-    writeRunState(*this, kStoppedState);
+    handFocusOver([this] { writeRunState(*this, kStoppedState); }, Command1);
 }
 
 void Form1::ResetTally()
+{
+    handFocusOver([this] { resetControls(); }, Command1);
+}
+
+void Form1::resetControls()
 {
     setText(Text1, "");
     writeRunState(*this, kResetState);
@@ -366,7 +407,9 @@ void Form1::QuitProgram()
 
 void Form1::SpinTick()
 {
-    velorand::SpinTick(*this, *m_random);
+    // Only the tick that finishes the run disables anything: the Stop button, then the focus
+    // goes to Reset.
+    handFocusOver([this] { velorand::SpinTick(*this, *m_random); }, Command3);
 }
 
 } // namespace velorand

@@ -6,6 +6,8 @@
 #include "ui/tick_source.h"
 
 #include <QWidget>
+#include <cstdint>
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -41,8 +43,11 @@ public:
     TickSource *timer() const { return m_timer1; }
     ReportBox *reportBox() const { return m_text2; }
 
-    // Runs when the window is about to be shown for the first time: centres the window on its
-    // screen, then seeds the random source from the clock.
+    // The clock LoadWindow seeds the random source from; clockSeed() unless set.
+    void setSeedClock(std::function<std::uint64_t()> clock) { m_seedClock = std::move(clock); }
+
+    // Runs when the window is about to be shown for the first time: centres the window, frame
+    // included, on its screen, then seeds the random source from the clock.
     void LoadWindow();
 
 public slots:
@@ -54,8 +59,16 @@ public slots:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
+    // Writes a transition with `write`; if it disables the control that has the focus, the
+    // focus goes to `next`, the button the new state offers, instead of wherever Qt would move
+    // it at the moment of each write.
+    void handFocusOver(const std::function<void()> &write, ControlId next);
+    // Reset's writes, in order: Text1, the Reset row, Label2(0..36), Label5, Label7(0..5), Text2.
+    void resetControls();
+
     void buildBoard();
     void buildCategoryGrid();
     void buildSingleControls();
@@ -63,7 +76,9 @@ private:
     QLabel *label(ControlId id) const;
 
     std::unique_ptr<RandomSource> m_random;
+    std::function<std::uint64_t()> m_seedClock;
     bool m_loaded = false;
+    bool m_holdingFocus = false;
 
     // Every control's widget; the three boxes also by their own type.
     ControlTable<QWidget *> m_controls;

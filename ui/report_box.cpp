@@ -1,6 +1,7 @@
 #include "ui/report_box.h"
 
-#include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -13,71 +14,77 @@ ReportBox::ReportBox(QWidget *parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setTabChangesFocus(true);
-
-    m_refresh.setSingleShot(true);
-    m_refresh.setInterval(kRefreshMs);
-    connect(&m_refresh, &QTimer::timeout, this, &ReportBox::refreshDisplay);
     connect(this, &QPlainTextEdit::textChanged, this, &ReportBox::onUserEdit);
 }
 
 void ReportBox::setText(const QString &text)
 {
     m_text = text;
+    if (m_displayBehind)
+        return;
     m_displayBehind = true;
-    if (!m_refresh.isActive())
-        m_refresh.start();
+    // Ask for a frame even when nothing else in the window changed.
+    QCoreApplication::postEvent(window(), new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
 }
 
 void ReportBox::refreshDisplay()
 {
-    m_refresh.stop();
     if (!m_displayBehind)
         return;
+    // The program's own writes are not the user's edits to undo.
     m_refreshing = true;
+    document()->setUndoRedoEnabled(false);
     showLines();
+    document()->setUndoRedoEnabled(true);
     m_refreshing = false;
     m_displayBehind = false;
 }
 
 void ReportBox::showLines()
 {
-    // A run changes a handful of lines between two frames; rewriting only those keeps the
-    // layout of the others. A text of another shape is shown whole.
+    // Between two frames a run changes a handful of lines; rewriting only those leaves the
+    // layout of the others as it is. A lone CR or LF shows as a break too.
     QString shown = m_text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
     const QStringList lines = shown.split(u'\n');
     QTextDocument *doc = document();
-    if (doc->blockCount() != lines.size() || doc->isEmpty()) {
+    if (doc->isEmpty() || lines.size() == 1) {
         setPlainText(shown);
         return;
     }
-    doc->setUndoRedoEnabled(false);
     QTextCursor cursor(doc);
     cursor.beginEditBlock();
     QTextBlock block = doc->firstBlock();
-    for (const QString &line : lines) {
-        if (block.text() != line) {
+    qsizetype i = 0;
+    for (; i < lines.size() && block.isValid(); ++i, block = block.next()) {
+        if (block.text() != lines[i]) {
             cursor.setPosition(block.position());
             cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-            cursor.insertText(line);
+            cursor.insertText(lines[i]);
         }
-        block = block.next();
+    }
+    if (block.isValid()) {
+        // Fewer lines than shown: drop the rest, with the break before them.
+        cursor.setPosition(block.position() - 1);
+        cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+    } else if (i < lines.size()) {
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertText(u'\n' + lines.sliced(i).join(u'\n'));
     }
     cursor.endEditBlock();
-    doc->setUndoRedoEnabled(true);
-    // Lay the changed lines out now rather than in the next paint.
-    for (QTextBlock b = doc->firstBlock(); b.isValid(); b = b.next())
-        doc->documentLayout()->blockBoundingRect(b);
 }
 
 void ReportBox::onUserEdit()
 {
     if (m_refreshing)
         return;
-    // The display is what the user edited, so it is the text now.
-    m_text = toPlainText();
+    // The display is what the user edited, so it is the text now, its breaks as CR LF.
+    QString typed = document()->toRawText();
+    typed.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"))
+        .replace(QChar::LineSeparator, QStringLiteral("\r\n"));
+    m_text = typed;
     m_displayBehind = false;
-    m_refresh.stop();
 }
 
 } // namespace velorand

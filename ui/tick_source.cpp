@@ -57,12 +57,9 @@ void TickSource::setEnabled(bool enabled)
     itimerspec period{};
     if (enabled)
         period.it_interval.tv_nsec = period.it_value.tv_nsec = kPeriodNs;
+    // Setting the timer, and disarming it, also clears the expirations not yet read, so once
+    // disabled the fd has no pending tick to deliver.
     timerfd_settime(m_timerFd, 0, &period, nullptr);
-    if (!enabled) {
-        // Drop an expiry that came in before the timer was disarmed.
-        std::uint64_t expirations = 0;
-        [[maybe_unused]] const auto ignored = ::read(m_timerFd, &expirations, sizeof expirations);
-    }
     m_notifier->setEnabled(enabled);
 #endif
 }
@@ -74,11 +71,9 @@ void TickSource::onTimerFdReadable()
     std::uint64_t expirations = 0;
     if (::read(m_timerFd, &expirations, sizeof expirations) != sizeof expirations)
         return;
-    if (m_enabled)
-        m_missed += expirations - 1;
+    m_missed += expirations - 1;
 #endif
-    if (m_enabled)
-        emit timeout();
+    emit timeout();
 }
 
 } // namespace velorand

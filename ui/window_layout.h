@@ -9,7 +9,6 @@
 #include <QRect>
 #include <QtGlobal>
 #include <array>
-#include <string_view>
 
 namespace velorand::layout {
 
@@ -64,35 +63,34 @@ constexpr qreal kLargePoints = 13.5;
 // font of the platform.
 enum class Kind { Caption, LineEdit, Button, ReportBox };
 
+// Each control starts with its startupText().
 struct SingleControl {
     ControlId id;
     Kind kind;
     TwipRect rect;
-    std::string_view text;
     qreal points;
 };
 
 constexpr std::array<SingleControl, 11> kSingleControls = {{
-    {Label3, Kind::Caption, {6600, 120, 1335, 375}, "Number", kMediumPoints},
-    {Text1, Kind::LineEdit, {6600, 480, 1335, 495}, "", kLargePoints},
-    {Label4, Kind::Caption, {6600, 1440, 1335, 495}, "Total Games", kSmallPoints},
-    {Label5, Kind::Caption, {6600, 2040, 1335, 495}, "0", kMediumPoints},
-    {Command1, Kind::Button, {5160, 9120, 2175, 855}, "Start", 0},
-    {Command2, Kind::Button, {7320, 9120, 2175, 855}, "Stop", 0},
-    {Command3, Kind::Button, {5160, 9960, 2175, 855}, "Reset", 0},
-    {Command4, Kind::Button, {7320, 9960, 2175, 855}, "Quit", 0},
-    {Label8, Kind::Caption, {5160, 10920, 4335, 495}, "Number of Games to be played", kSmallPoints},
-    {Text3, Kind::LineEdit, {5160, 11640, 4335, 495}, "1000", kMediumPoints},
-    {Text2, Kind::ReportBox, {10320, 1080, 3855, 11535}, "", 0},
+    {Label3, Kind::Caption, {6600, 120, 1335, 375}, kMediumPoints},
+    {Text1, Kind::LineEdit, {6600, 480, 1335, 495}, kLargePoints},
+    {Label4, Kind::Caption, {6600, 1440, 1335, 495}, kSmallPoints},
+    {Label5, Kind::Caption, {6600, 2040, 1335, 495}, kMediumPoints},
+    {Command1, Kind::Button, {5160, 9120, 2175, 855}, 0},
+    {Command2, Kind::Button, {7320, 9120, 2175, 855}, 0},
+    {Command3, Kind::Button, {5160, 9960, 2175, 855}, 0},
+    {Command4, Kind::Button, {7320, 9960, 2175, 855}, 0},
+    {Label8, Kind::Caption, {5160, 10920, 4335, 495}, kSmallPoints},
+    {Text3, Kind::LineEdit, {5160, 11640, 4335, 495}, kMediumPoints},
+    {Text2, Kind::ReportBox, {10320, 1080, 3855, 11535}, 0},
 }};
 
-// The category grid: each title Label6 with its counter Label7 600 twips below it. The two
-// indices differ for the dozens and columns; the counter's index is the category.
+// The category grid: each counter Label7 with its title 600 twips above it, the title being
+// Label6(kTitleIndex[counter]). The counter's index is the category.
 constexpr int kCategoryHeight = 495;
 constexpr int kCounterBelowTitle = 600;
 
 struct CategoryCell {
-    int titleIndex;
     int counterIndex;
     int left;
     int titleTop;
@@ -100,18 +98,18 @@ struct CategoryCell {
 };
 
 constexpr std::array<CategoryCell, kCategoryCount> kCategoryGrid = {{
-    {0, 0, 6000, 2760, 1335},
-    {1, 1, 7200, 2760, 1335},
-    {2, 2, 6000, 3960, 1335},
-    {3, 3, 7200, 3960, 1335},
-    {4, 4, 6000, 5400, 1335},
-    {5, 5, 7200, 5400, 1335},
-    {11, 6, 5040, 6480, 1455},
-    {10, 7, 6600, 6480, 1455},
-    {9, 8, 8160, 6480, 1455},
-    {7, 9, 5040, 7800, 1455},
-    {6, 10, 6600, 7800, 1455},
-    {8, 11, 8160, 7800, 1455},
+    {0, 6000, 2760, 1335},
+    {1, 7200, 2760, 1335},
+    {2, 6000, 3960, 1335},
+    {3, 7200, 3960, 1335},
+    {4, 6000, 5400, 1335},
+    {5, 7200, 5400, 1335},
+    {6, 5040, 6480, 1455},
+    {7, 6600, 6480, 1455},
+    {8, 8160, 6480, 1455},
+    {9, 5040, 7800, 1455},
+    {10, 6600, 7800, 1455},
+    {11, 8160, 7800, 1455},
 }};
 
 } // namespace velorand::layout

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Runs a command on an X server of its own: a fresh Xvfb (1920x1080 unless told), with the
+# openbox window manager when --wm is given. Exits with the command's status.
+# Usage: x11_session.sh [--wm] [--screen WxHxD] -- command [args...]
+set -euo pipefail
+wm=false
+screen=1920x1080x24
+while (($#)); do
+    case $1 in
+    --wm) wm=true ;;
+    --screen) screen=$2; shift ;;
+    --) shift; break ;;
+    *) echo "usage: x11_session.sh [--wm] [--screen WxHxD] -- command..." >&2; exit 2 ;;
+    esac
+    shift
+done
+
+scratch=$(mktemp -d)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+# Xvfb picks a free display itself and writes its number to the pipe once it accepts clients.
+exec {numbers}<> <(:)
+Xvfb -displayfd "$numbers" -screen 0 "$screen" -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
+pids+=($!)
+read -r -t 20 -u "$numbers" number || { echo "Xvfb did not start" >&2; cat "$scratch/xvfb.log" >&2; exit 1; }
+export DISPLAY=:$number
+export XDG_RUNTIME_DIR=$scratch
+unset WAYLAND_DISPLAY
+
+if $wm; then
+    HOME=$scratch openbox --sm-disable >"$scratch/openbox.log" 2>&1 &
+    pids+=($!)
+    # A window manager announces itself on the root window.
+    for _ in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+        sleep 0.05
+    done
+    xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' ||
+        { echo "openbox did not start" >&2; cat "$scratch/openbox.log" >&2; exit 1; }
+fi
+
+"$@"

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QMargins>
+#include <optional>
+
+class QWidget;
+
+namespace velorand {
+
+// The thickness of the frame a window manager will put around `window`, learnt before the
+// window is first shown: on X11 through the EWMH request _NET_REQUEST_FRAME_EXTENTS, answered
+// in the window's _NET_FRAME_EXTENTS. Creates the native window if it has none yet.
+//
+// Returns zero margins where there is no frame (X11 without a window manager), and nullopt where
+// the platform cannot tell (not X11, or a window manager that did not answer within
+// `timeoutMs` milliseconds).
+std::optional<QMargins> frameExtentsBeforeShow(QWidget *window, int timeoutMs = 500);
+
+} // namespace velorand
