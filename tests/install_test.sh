@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch prefix, or unpacks its Debian package into a scratch root,
-# and checks that the binary, the menu entry, the metainfo and the icon land where a desktop
-# looks for them; the menu entry and metainfo must pass their validators.
+# and checks that the binary, the manual page, the menu entry, the metainfo and the icon land
+# where a desktop looks for them; the menu entry and metainfo must pass their validators, and
+# the package Debian's lintian without an error or a warning.
 # Usage: install_test.sh install|package <build-dir>
 set -euo pipefail
 mode=$1
@@ -21,7 +22,22 @@ package)
     [[ $(dpkg-deb --field "$deb" Package) == velorand ]]
     dpkg-deb --field "$deb" Depends | grep -q 'libqt6widgets6'
     dpkg-deb --field "$deb" Depends | grep -q 'fonts-liberation2'
+    dpkg-deb --field "$deb" Depends | grep -q 'libqt6svg6'
+    if dpkg-deb --field "$deb" Description | grep ';'; then
+        echo "stray ';' in the description" >&2
+        exit 1
+    fi
+    lintian --fail-on error,warning --no-tag-display-limit "$deb" ||
+        { echo "lintian reports an error or a warning" >&2; exit 1; }
     dpkg-deb -x "$deb" "$scratch"
+    for doc in copyright changelog.gz; do
+        [[ -f $scratch/usr/share/doc/velorand/$doc ]] || { echo "missing: $doc" >&2; exit 1; }
+    done
+    # Stripped: no symbol table, no debug sections.
+    if readelf -S "$scratch/usr/games/velorand" | grep -E '\.symtab|\.debug_'; then
+        echo "the packaged binary is not stripped" >&2
+        exit 1
+    fi
     ;;
 *)
     echo "usage: install_test.sh install|package <build-dir>" >&2
@@ -30,7 +46,8 @@ package)
 esac
 
 expected=(
-    usr/bin/velorand
+    usr/games/velorand
+    usr/share/man/man6/velorand.6.gz
     usr/share/applications/org.velorand.velorand.desktop
     usr/share/metainfo/org.velorand.velorand.metainfo.xml
     usr/share/icons/hicolor/scalable/apps/org.velorand.velorand.svg
@@ -38,7 +55,8 @@ expected=(
 for file in "${expected[@]}"; do
     [[ -f $scratch/$file ]] || { echo "missing: $file" >&2; exit 1; }
 done
-[[ -x $scratch/usr/bin/velorand ]]
+[[ -x $scratch/usr/games/velorand ]]
+zcat "$scratch/usr/share/man/man6/velorand.6.gz" | grep -q 'roulette wheel simulator'
 
 desktop-file-validate "$scratch/usr/share/applications/org.velorand.velorand.desktop"
 appstreamcli validate --no-net --pedantic \
