@@ -1,5 +1,6 @@
 #include "simulation/board.h"
 #include "simulation/report.h"
+#include "simulation/startup_texts.h"
 #include "simulation_fixtures.h"
 #include "ui/form1.h"
 #include "ui/frame_pacer.h"
@@ -9,6 +10,7 @@
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -18,6 +20,8 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
+#include <algorithm>
 #include <memory>
 
 using namespace velorand;
@@ -46,6 +50,36 @@ QStringList lines(const QString &report)
 {
     return report.split(QStringLiteral("\r\n"));
 }
+
+// A window that logs every text and flag written to its controls, in order.
+class RecordingForm : public Form1 {
+public:
+    using Form1::Form1;
+    void setText(ControlId id, std::string_view text) override
+    {
+        log.push_back(controlName(id) + "=" + std::string(text));
+        Form1::setText(id, text);
+    }
+    void setEnabled(ControlId id, bool enabled) override
+    {
+        log.push_back(controlName(id) + (enabled ? "=on" : "=off"));
+        Form1::setEnabled(id, enabled);
+    }
+    std::vector<std::string> log;
+};
+
+// Remembers every seed it is given.
+class SeedRecorder final : public RandomSource {
+public:
+    explicit SeedRecorder(std::vector<std::uint64_t> *seeds)
+        : m_seeds(seeds)
+    {}
+    void seed(std::uint64_t seed) override { m_seeds->push_back(seed); }
+    float next() override { return 0.5f; }
+
+private:
+    std::vector<std::uint64_t> *m_seeds;
+};
 
 class PaintCounter : public QObject {
 public:
@@ -114,14 +148,26 @@ private slots:
                                    << "0";
         QTest::newRow("Label1(36)") << "Label1(36)"
                                     << "36";
-        QTest::newRow("Label6(11)") << "Label6(11)"
-                                    << "1st Dozen";
-        QTest::newRow("Label6(6)") << "Label6(6)"
-                                   << "2nd Column";
-        QTest::newRow("Label8") << "Label8"
-                                << "Number of Games to be played";
-        QTest::newRow("Command2") << "Command2"
-                                  << "Stop";
+        // The titles by their own index, which differs from the category's for the dozens and
+        // the columns.
+        const QStringList titles = {"Red",        "Black",     "Even",       "Odd",
+                                    "1-18",       "19-36",     "2nd Column", "1st Column",
+                                    "3rd Column", "3rd Dozen", "2nd Dozen",  "1st Dozen"};
+        for (int i = 0; i < titles.size(); ++i) {
+            const QString name = QStringLiteral("Label6(%1)").arg(i);
+            QTest::newRow(qPrintable(name)) << name << titles[i];
+        }
+        const std::pair<const char *, const char *> singles[] = {
+            {"Label3", "Number"},
+            {"Label4", "Total Games"},
+            {"Label8", "Number of Games to be played"},
+            {"Command1", "Start"},
+            {"Command2", "Stop"},
+            {"Command3", "Reset"},
+            {"Command4", "Quit"},
+        };
+        for (const auto &[name, text] : singles)
+            QTest::newRow(name) << name << text;
     }
     void startupTexts()
     {
@@ -158,32 +204,32 @@ private slots:
             QCOMPARE(label->focusPolicy(), Qt::NoFocus);
     }
 
+    // Controls whose place the design gives outright, in twips; 15 twips are one pixel.
     void geometry_data()
     {
         QTest::addColumn<QString>("control");
         QTest::addColumn<QRect>("rect");
-        QTest::newRow("tile 0") << "Label1(0)" << QRect(120, 0, 81, 33);
-        QTest::newRow("count 0") << "Label2(0)" << QRect(120, 32, 81, 33);
-        QTest::newRow("tile 1") << "Label1(1)" << QRect(32, 64, 81, 33);
-        QTest::newRow("tile 2") << "Label1(2)" << QRect(120, 64, 81, 33);
-        QTest::newRow("tile 3") << "Label1(3)" << QRect(208, 64, 81, 33);
-        QTest::newRow("tile 34") << "Label1(34)" << QRect(32, 768, 81, 33);
-        QTest::newRow("tile 35") << "Label1(35)" << QRect(120, 768, 81, 33);
-        QTest::newRow("tile 36") << "Label1(36)" << QRect(208, 768, 81, 33);
-        QTest::newRow("count 36") << "Label2(36)" << QRect(208, 800, 81, 33);
-        QTest::newRow("Red title") << "Label6(0)" << QRect(400, 184, 89, 33);
-        QTest::newRow("Red counter") << "Label7(0)" << QRect(400, 224, 89, 33);
-        QTest::newRow("1st Dozen title") << "Label6(11)" << QRect(336, 432, 97, 33);
-        QTest::newRow("1st Dozen counter") << "Label7(6)" << QRect(336, 472, 97, 33);
-        QTest::newRow("2nd Column title") << "Label6(6)" << QRect(440, 520, 97, 33);
-        QTest::newRow("2nd Column counter") << "Label7(10)" << QRect(440, 560, 97, 33);
-        QTest::newRow("3rd Column counter") << "Label7(11)" << QRect(544, 560, 97, 33);
-        QTest::newRow("Number") << "Label3" << QRect(440, 8, 89, 25);
-        QTest::newRow("Text1") << "Text1" << QRect(440, 32, 89, 33);
-        QTest::newRow("Start") << "Command1" << QRect(344, 608, 145, 57);
-        QTest::newRow("Quit") << "Command4" << QRect(488, 664, 145, 57);
-        QTest::newRow("Text3") << "Text3" << QRect(344, 776, 289, 33);
-        QTest::newRow("Text2") << "Text2" << QRect(688, 72, 257, 769);
+        const auto twips = [](int left, int top, int width, int height) {
+            return QRect(left / 15, top / 15, width / 15, height / 15);
+        };
+        QTest::newRow("tile 0") << "Label1(0)" << twips(1800, 0, 1215, 495);
+        QTest::newRow("count 0") << "Label2(0)" << twips(1800, 480, 1215, 495);
+        QTest::newRow("tile 1") << "Label1(1)" << twips(480, 960, 1215, 495);
+        QTest::newRow("tile 36") << "Label1(36)" << twips(3120, 11520, 1215, 495);
+        QTest::newRow("count 36") << "Label2(36)" << twips(3120, 12000, 1215, 495);
+        QTest::newRow("Red title") << "Label6(0)" << twips(6000, 2760, 1335, 495);
+        QTest::newRow("3rd Column counter") << "Label7(11)" << twips(8160, 8400, 1455, 495);
+        QTest::newRow("Number") << "Label3" << twips(6600, 120, 1335, 375);
+        QTest::newRow("Text1") << "Text1" << twips(6600, 480, 1335, 495);
+        QTest::newRow("Total Games") << "Label4" << twips(6600, 1440, 1335, 495);
+        QTest::newRow("total") << "Label5" << twips(6600, 2040, 1335, 495);
+        QTest::newRow("Start") << "Command1" << twips(5160, 9120, 2175, 855);
+        QTest::newRow("Stop") << "Command2" << twips(7320, 9120, 2175, 855);
+        QTest::newRow("Reset") << "Command3" << twips(5160, 9960, 2175, 855);
+        QTest::newRow("Quit") << "Command4" << twips(7320, 9960, 2175, 855);
+        QTest::newRow("games caption") << "Label8" << twips(5160, 10920, 4335, 495);
+        QTest::newRow("Text3") << "Text3" << twips(5160, 11640, 4335, 495);
+        QTest::newRow("Text2") << "Text2" << twips(10320, 1080, 3855, 11535);
     }
     void geometry()
     {
@@ -191,6 +237,67 @@ private slots:
         QFETCH(QRect, rect);
         QCOMPARE(child(control)->geometry(), rect);
         QVERIFY(QRect(QPoint(0, 0), m_form->size()).contains(rect));
+    }
+
+    // The board as a whole: rows of three from 1-2-3 down to 34-35-36, 0 centred above them,
+    // every count directly below its own tile.
+    void boardReadsInRowsOfThree()
+    {
+        const auto rect = [this](ControlId id) { return m_form->widget(id)->geometry(); };
+        QCOMPARE(rect(Label1(0)).left(), rect(Label1(2)).left());
+        QVERIFY(rect(Label1(0)).bottom() < rect(Label1(1)).top());
+        for (int n = 0; n < kNumberCount; ++n) {
+            const QRect tile = rect(Label1(n));
+            const QRect count = rect(Label2(n));
+            QCOMPARE(tile.size(), QSize(81, 33));
+            QCOMPARE(count.size(), tile.size());
+            QCOMPARE(count.topLeft(), tile.topLeft() + QPoint(0, 32));
+            if (n == 0)
+                continue;
+            if (n % 3 != 0) // the next number stands to the right in the same row
+                QCOMPARE(rect(Label1(n + 1)).topLeft(), tile.topLeft() + QPoint(88, 0));
+            if (n + 3 < kNumberCount) // and three on, directly below, clear of this count
+                QCOMPARE(rect(Label1(n + 3)).topLeft(), tile.topLeft() + QPoint(0, 64));
+        }
+    }
+
+    // Every counter directly under the title of its own category, the titles in reading order,
+    // and no two cells of different rows overlapping.
+    void categoryGridReadsInOrder()
+    {
+        const QStringList names = {"Red",       "Black",      "Even",       "Odd",
+                                   "1-18",      "19-36",      "1st Dozen",  "2nd Dozen",
+                                   "3rd Dozen", "1st Column", "2nd Column", "3rd Column"};
+        QList<QLabel *> titles;
+        QList<QWidget *> cells;
+        for (int i = 0; i < kCategoryCount; ++i) {
+            titles.append(static_cast<QLabel *>(m_form->widget(Label6(i))));
+            cells << m_form->widget(Label6(i)) << m_form->widget(Label7(i));
+        }
+        std::sort(titles.begin(), titles.end(), [](QLabel *a, QLabel *b) {
+            return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x());
+        });
+        QStringList reading;
+        for (QLabel *title : titles)
+            reading << title->text();
+        QCOMPARE(reading, names);
+
+        for (int k = 0; k < kCategoryCount; ++k) {
+            const QRect counter = m_form->widget(Label7(k))->geometry();
+            const QLabel *title = titles[k];
+            QCOMPARE(counter.topLeft(), title->geometry().topLeft() + QPoint(0, 40));
+            QCOMPARE(counter.size(), title->size());
+            QCOMPARE(counter.width(), k < 6 ? 89 : 97);
+        }
+        for (QWidget *a : cells) {
+            for (QWidget *b : cells) {
+                // Side by side in a row they overlap by design; between rows by a pixel at most.
+                const QRect both = a->geometry().intersected(b->geometry());
+                if (a != b && !both.isEmpty())
+                    QVERIFY2(a->y() == b->y() || both.height() <= 1,
+                             qPrintable(a->objectName() + " on " + b->objectName()));
+            }
+        }
     }
 
     void window()
@@ -370,12 +477,10 @@ private slots:
 
     void windowIsCentredAtLoad()
     {
-        // (screen - window) / 2, halved as a fraction and unclamped: on the 800 x 600 offscreen
-        // screen the 977 x 873 window goes to (-88.5, -136.5), rounded to (-89, -137).
-        const QSize screen = m_form->screen()->size();
-        const QPointF centred((screen.width() - m_form->width()) / 2.0,
-                              (screen.height() - m_form->height()) / 2.0);
-        QCOMPARE(m_form->frameGeometry().topLeft(), centred.toPoint());
+        // Halved as a fraction and unclamped: on the 800 x 800 offscreen screen the 977 x 873
+        // window goes to (-88.5, -36.5), rounded to (-89, -37).
+        QCOMPARE(m_form->screen()->size(), QSize(800, 800));
+        QCOMPARE(m_form->frameGeometry().topLeft(), QPoint(-89, -37));
     }
 
     void repaintsArePacedAndNoneIsLost()
@@ -409,21 +514,6 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(paints, 1, 1000);
     }
 
-    void tickSourceIsOneMillisecond()
-    {
-        TickSource source;
-        QSignalSpy ticks(&source, &TickSource::timeout);
-        source.setEnabled(true);
-        QTRY_VERIFY_WITH_TIMEOUT(ticks.count() >= 20, 2000);
-        source.setEnabled(false);
-        const auto seen = ticks.count();
-        QTest::qWait(10);
-        QCOMPARE(ticks.count(), seen);
-#ifdef Q_OS_LINUX
-        QVERIFY(source.isTimerFd());
-#endif
-    }
-
     void accessibility()
     {
         QAccessible::setActive(true);
@@ -448,6 +538,269 @@ private slots:
         QVERIFY(report->textInterface());
         QVERIFY(report->textInterface()->text(0, 20).startsWith(QStringLiteral("0: 0\n1: 0")));
         QAccessible::setActive(false);
+    }
+
+    // Reset after a run that made every counter non-zero: what it writes, in order, and what
+    // it leaves alone.
+    void resetWritesEveryCountAndLeavesTheDozens()
+    {
+        RecordingForm form(std::make_unique<ScriptedRandom>(ScriptedRandom::pockets({1})));
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        for (ControlId id : allControls()) {
+            if (id.kind == ControlKind::Label2 || id.kind == ControlKind::Label7)
+                form.setText(id, std::to_string(100 + id.index));
+        }
+        form.setText(Label5, "999");
+        form.setText(Text1, "17");
+        form.setText(Text2, "a report");
+        form.setText(Text3, "250");
+        form.log.clear();
+        QTest::mouseClick(form.widget(Command3), Qt::LeftButton);
+
+        std::vector<std::string> expected = {"Text1=", "Command1=on", "Command2=off",
+                                             "Command3=off", "Command4=on"};
+        for (int n = 0; n <= 36; ++n)
+            expected.push_back("Label2(" + std::to_string(n) + ")=0");
+        expected.push_back("Label5=0");
+        for (int k = 0; k <= 5; ++k)
+            expected.push_back("Label7(" + std::to_string(k) + ")=0");
+        expected.push_back("Text2=");
+        QCOMPARE(form.log, expected);
+
+        for (int n = 0; n <= 36; ++n)
+            QCOMPARE(form.text(Label2(n)), "0");
+        QCOMPARE(form.text(Label5), "0");
+        for (int k = 0; k < kCategoryCount; ++k)
+            QCOMPARE(form.text(Label7(k)), k < 6 ? "0" : std::to_string(100 + k));
+        QCOMPARE(form.text(Text1), "");
+        QCOMPARE(form.text(Text2), "");
+        QCOMPARE(form.text(Text3), "250");
+    }
+
+    // The in-memory controls model the window as it starts: same texts, same flags.
+    void inMemoryControlsStartAsTheWindow()
+    {
+        const Form1 form;
+        const MemoryControls memory;
+        for (ControlId id : allControls()) {
+            const QByteArray name = QByteArray::fromStdString(controlName(id));
+            if (id != Timer1)
+                QVERIFY2(memory.text(id) == form.text(id), name);
+            if (id.kind >= ControlKind::Text1)
+                QVERIFY2(memory.isEnabled(id) == form.isEnabled(id), name);
+            if (id.kind == ControlKind::Label1)
+                QVERIFY2(memory.backColor(id) == form.backColor(id), name);
+        }
+    }
+
+    // Texts go in as UTF-8 and come back byte for byte from every kind of control.
+    void nonAsciiTextsRoundTrip_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QByteArray>("utf8");
+        const QByteArray texts[] = {"\xc3\xa9",
+                                    "caf\xc3\xa9",
+                                    "\xe2\x82\xac 5",
+                                    "\xf0\x9f\x8e\xb0",
+                                    "\xe6\x97\xa5\xe6\x9c\xac",
+                                    "\xc3\xbf\x7f"};
+        for (const char *control :
+             {"Label2(3)", "Label7(8)", "Label5", "Text1", "Text2", "Text3", "Command1"}) {
+            for (const QByteArray &text : texts)
+                QTest::addRow("%s %s", control, text.toHex().constData()) << control << text;
+        }
+    }
+    void nonAsciiTextsRoundTrip()
+    {
+        QFETCH(QString, control);
+        QFETCH(QByteArray, utf8);
+        ControlId id = Text1;
+        for (ControlId candidate : allControls()) {
+            if (QString::fromStdString(controlName(candidate)) == control)
+                id = candidate;
+        }
+        m_form->setText(id, utf8.toStdString());
+        QCOMPARE(QByteArray::fromStdString(m_form->text(id)), utf8);
+    }
+
+    // LoadWindow seeds the wheel once, from the clock, when the window is first shown; Reset
+    // and later shows do not reseed.
+    void seedComesFromTheClockAtLoad()
+    {
+        std::vector<std::uint64_t> seeds;
+        Form1 form(std::make_unique<SeedRecorder>(&seeds));
+        form.setSeedClock([] { return std::uint64_t{0x1234'5678'9abc'def0}; });
+        QVERIFY(seeds.empty());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QCOMPARE(seeds, std::vector<std::uint64_t>{0x1234'5678'9abc'def0});
+        form.ResetTally();
+        form.hide();
+        form.show();
+        QCOMPARE(seeds.size(), 1u);
+
+        // The clock itself moves on, so two launches play different sequences.
+        const std::uint64_t first = clockSeed();
+        QTRY_VERIFY_WITH_TIMEOUT(clockSeed() != first, 1000);
+    }
+
+    // When a handler disables the button that has the focus, the focus goes to the button the
+    // new state offers: Space alone starts, stops, resumes and stops a run.
+    void keyboardFocusFollowsTheRun()
+    {
+        m_form->setText(Text3, "");
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        const auto focused = [] { return QApplication::focusWidget()->objectName(); };
+        const auto space = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space); };
+        QCOMPARE(focused(), "Command1");
+        const std::pair<bool, QString> steps[] = {
+            {true, "Command2"}, {false, "Command1"}, {true, "Command2"}, {false, "Command1"}};
+        for (const auto &[running, focus] : steps) {
+            space();
+            QCOMPARE(m_form->isEnabled(Timer1), running);
+            QCOMPARE(focused(), focus);
+        }
+
+        // Reset clicked, so it has the focus and disables itself: Start takes it.
+        QTest::mouseClick(m_form->widget(Command3), Qt::LeftButton);
+        QCOMPARE(focused(), "Command1");
+
+        // A run that finishes with the focus on Stop hands it to Reset.
+        m_form->setText(Text3, "3");
+        space();
+        QCOMPARE(focused(), "Command2");
+        QTRY_VERIFY_WITH_TIMEOUT(!m_form->isEnabled(Timer1), 5000);
+        QCOMPARE(m_form->text(Label5), "3");
+        QCOMPARE(focused(), "Command3");
+        space();
+        QCOMPARE(focused(), "Command1");
+        space();
+        QVERIFY(m_form->isEnabled(Timer1));
+        m_form->StopRun();
+    }
+
+    // The program's icon, built in: green baize at the edge, the yellow hub in the middle.
+    void windowIcon()
+    {
+        const QImage icon = m_form->windowIcon().pixmap(128, 128).toImage();
+        QCOMPARE(icon.size(), QSize(128, 128));
+        QCOMPARE(icon.pixelColor(64, 7), QColor(0, 128, 0));
+        QCOMPARE(icon.pixelColor(64, 64), QColor(192, 192, 0));
+    }
+
+    // Every break in the box's text is CR LF, also one typed with Enter; a copy to the
+    // clipboard is the platform's plain text.
+    void lineBreaksTypedIntoTheReportAreCrLf()
+    {
+        ReportBox *box = m_form->reportBox();
+        box->setFocus();
+        QTest::keyClicks(box, "ab");
+        QTest::keyClick(box, Qt::Key_Return);
+        QTest::keyClicks(box, "cd");
+        QTest::keyClick(box, Qt::Key_Return, Qt::ShiftModifier);
+        QTest::keyClicks(box, "e");
+        QCOMPARE(m_form->text(Text2), "ab\r\ncd\r\ne");
+        QCOMPARE(box->document()->blockCount(), 2); // Shift+Enter breaks the line, not the block
+        box->selectAll();
+        box->copy();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("ab\ncd\ne"));
+
+        // The program's own text keeps its breaks through an edit of the display.
+        m_form->SpinTick();
+        box->refreshDisplay();
+        box->moveCursor(QTextCursor::End);
+        QTest::keyClicks(box, "!");
+        const std::string text = m_form->text(Text2);
+        QCOMPARE(std::count(text.begin(), text.end(), '\n'), 50);
+        QCOMPARE(std::count(text.begin(), text.end(), '\r'), 50);
+        QVERIFY(text.ends_with("\r\n\r\nTotal Games: 1!"));
+    }
+
+    // The window's own repaints follow the screen's frames, not the ticks.
+    void windowRepaintsArePacedByFrames()
+    {
+        int paints = 0;
+        PaintCounter counter(&paints);
+        QWidget *total = m_form->widget(Label5);
+        total->installEventFilter(&counter);
+        QTest::qWait(50);
+        paints = 0;
+        QElapsedTimer clock;
+        clock.start();
+        int ticks = 0;
+        while (clock.elapsed() < 500) {
+            m_form->SpinTick();
+            ++ticks;
+            QCoreApplication::processEvents();
+        }
+        const double seconds = clock.elapsed() / 1000.0;
+        QVERIFY2(ticks > 500, "the loop should tick far faster than the screen's frames");
+        QVERIFY2(paints <= seconds * 60 + 5, qPrintable(QString::number(paints)));
+        QTRY_VERIFY_WITH_TIMEOUT(paints > 0, 1000);
+    }
+
+    // The report's display is its text's lines as of each frame: during a run, at its end and
+    // after Reset, whatever the number of writes in between.
+    void reportDisplayFollowsItsText()
+    {
+        ReportBox *box = m_form->reportBox();
+        const auto shown = [box] { return QString(box->text()).replace("\r\n", "\n"); };
+        for (int round = 1; round <= 3; ++round) {
+            for (int i = 0; i < 200; ++i)
+                m_form->SpinTick();
+            QTRY_COMPARE_WITH_TIMEOUT(box->toPlainText(), shown(), 1000);
+            QVERIFY(
+                box->toPlainText().endsWith(QStringLiteral("Total Games: %1").arg(200 * round)));
+        }
+        click(Command3);
+        QTRY_COMPARE_WITH_TIMEOUT(box->toPlainText(), QString(), 1000);
+        m_form->SpinTick();
+        QTRY_COMPARE_WITH_TIMEOUT(box->toPlainText(), shown(), 1000);
+        QCOMPARE(box->document()->blockCount(), 51);
+    }
+
+    // The tick source ticks once a millisecond: ticks plus the periods it had to drop add up to
+    // the milliseconds passed, however busy the machine; and none comes once it is disabled,
+    // not even one already due.
+    void tickSourceKeepsAMillisecondGrid_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("best") << int(TickSource::Kind::Best);
+        QTest::newRow("precise timer") << int(TickSource::Kind::PreciseTimer);
+    }
+    void tickSourceKeepsAMillisecondGrid()
+    {
+        QFETCH(int, kind);
+        TickSource source{TickSource::Kind(kind)};
+        QElapsedTimer clock;
+        qint64 lastTickNs = 0;
+        int ticks = 0;
+        connect(&source, &TickSource::timeout, this, [&] {
+            ++ticks;
+            lastTickNs = clock.nsecsElapsed();
+        });
+        clock.start();
+        source.setEnabled(true);
+        QTRY_VERIFY_WITH_TIMEOUT(ticks + qint64(source.missedPeriods()) >= 200, 5000);
+        const double periods = ticks + double(source.missedPeriods());
+        const double elapsedMs = lastTickNs / 1e6;
+        if (source.isTimerFd())
+            QVERIFY2(qAbs(periods - elapsedMs) <= 2,
+                     qPrintable(QString("%1 periods in %2 ms").arg(periods).arg(elapsedMs)));
+        else // a QTimer drops nothing it can count, so it can only fall behind
+            QVERIFY2(periods <= elapsedMs + 2, qPrintable(QString::number(elapsedMs)));
+
+        // Let expirations pile up while the thread is busy, then disable before they are seen.
+        QThread::msleep(5);
+        source.setEnabled(false);
+        const int seen = ticks;
+        QTest::qWait(20);
+        QCOMPARE(ticks, seen);
+#ifdef Q_OS_LINUX
+        QCOMPARE(source.isTimerFd(), TickSource::Kind(kind) == TickSource::Kind::Best);
+#endif
     }
 };
 
