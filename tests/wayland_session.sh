@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Runs a command as a client of its own headless Weston compositor, on Qt's wayland platform.
+# Usage: wayland_session.sh command [args...]
+set -euo pipefail
+scratch=$(mktemp -d)
+chmod 700 "$scratch"
+export XDG_RUNTIME_DIR=$scratch
+socket=velorand-test-$$
+weston --backend=headless-backend.so --socket="$socket" --idle-time=0 \
+    >"$scratch/weston.log" 2>&1 &
+weston=$!
+trap 'kill "$weston" 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$scratch"' EXIT
+for _ in $(seq 100); do [[ -S $scratch/$socket ]] && break; sleep 0.05; done
+[[ -S $scratch/$socket ]] || { echo "weston did not start" >&2; cat "$scratch/weston.log" >&2; exit 1; }
+
+unset DISPLAY
+export WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland
+"$@"
