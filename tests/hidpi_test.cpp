@@ -31,8 +31,14 @@ private slots:
         m_form->move(0, 0);
         m_form->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
-        QTest::qWait(300);
-        m_shot = m_form->screen()->grabWindow(m_form->winId()).toImage();
+        // Captured once the X server shows the painted window: the first tile red, the report
+        // box white, both well inside their controls.
+        const auto painted = [this] {
+            m_shot = m_form->screen()->grabWindow(m_form->winId()).toImage();
+            return m_shot.size() == QSize(1954, 1746) && pixel(100, 180) == QColor(255, 0, 0) &&
+                   pixel(1600, 1600) == QApplication::palette().color(QPalette::Base);
+        };
+        QVERIFY(QTest::qWaitFor(painted, 5000));
         m_shot.save(QStringLiteral("hidpi.png"));
     }
 

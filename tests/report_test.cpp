@@ -41,6 +41,28 @@ TEST(ComposeReport, IsExactWithEveryCounterAtZero)
     EXPECT_EQ(linesOf(report).size(), 51u);
 }
 
+// Every line shows its own counter: each counter holds a value no other holds.
+TEST(ComposeReport, EveryLineShowsItsOwnCounter)
+{
+    MemoryControls controls;
+    for (int n = 0; n <= 36; ++n)
+        controls.setText(Label2(n), std::to_string(500 + n));
+    for (int k = 0; k <= 11; ++k)
+        controls.setText(Label7(k), std::to_string(900 + k));
+    controls.setText(Label5, "4242");
+    ComposeReport(controls);
+
+    std::string expected;
+    for (int n = 0; n <= 36; ++n)
+        expected += std::to_string(n) + ": " + std::to_string(500 + n) + "\r\n";
+    expected += "Red: 900\r\nBlack: 901\r\nEven: 902\r\nOdd: 903\r\n1-18: 904\r\n"
+                "19-36: 905\r\n1st Dozen: 906\r\n2nd Dozen: 907\r\n3rd Dozen: 908\r\n"
+                "1st Column: 909\r\n2nd Column: 910\r\n3rd Column: 911\r\n"
+                "\r\n"
+                "Total Games: 4242";
+    EXPECT_EQ(controls.text(Text2), expected);
+}
+
 TEST(ComposeReport, WritesNumbersFirstThenAppendsToWhatTheBoxReadsBack)
 {
     // A box that keeps only what fits, as any box may: the second stage must build on the

@@ -8,9 +8,27 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace velorand {
 namespace {
+
+// The members of the dozens and columns, Label7(6)..Label7(11), as the wheel's layout lists them.
+std::array<std::vector<int>, 6> sumMembers()
+{
+    std::array<std::vector<int>, 6> members;
+    for (int m = 1; m <= 12; ++m)
+        members[0].push_back(m);
+    for (int m = 13; m <= 24; ++m)
+        members[1].push_back(m);
+    for (int m = 25; m <= 36; ++m)
+        members[2].push_back(m);
+    for (int first = 1; first <= 3; ++first) {
+        for (int m = first; m <= 36; m += 3)
+            members[2 + first].push_back(m);
+    }
+    return members;
+}
 
 long long countOf(const Controls &controls, ControlId id)
 {
@@ -32,6 +50,7 @@ TEST(Soak, EveryCounterStaysConsistentOnEveryTick)
     controls.setEnabled(Timer1, true);
     MersenneRandom random(0x5eed);
 
+    const auto members = sumMembers();
     const auto start = std::chrono::steady_clock::now();
     for (long long tick = 1; tick <= ticks; ++tick) {
         SpinTick(controls, random);
@@ -49,11 +68,11 @@ TEST(Soak, EveryCounterStaysConsistentOnEveryTick)
         ASSERT_EQ(categories[kRed] + categories[kBlack] + zeros, total) << "tick " << tick;
         ASSERT_EQ(categories[kEven] + categories[kOdd] + zeros, total) << "tick " << tick;
         ASSERT_EQ(categories[kLow] + categories[kHigh] + zeros, total) << "tick " << tick;
-        for (int k = kFirstDozen; k < kCategoryCount; ++k) {
+        for (int k = 6; k < 12; ++k) {
             long long sum = 0;
-            for (int m = 1; m < kNumberCount; ++m)
-                sum += isSumMember(k, m) ? counts[m] : 0;
-            ASSERT_EQ(categories[k], sum) << kCategoryNames[k] << " at tick " << tick;
+            for (int m : members[k - 6])
+                sum += counts[m];
+            ASSERT_EQ(categories[k], sum) << "Label7(" << k << ") at tick " << tick;
         }
         ASSERT_TRUE(controls.isEnabled(Timer1));
     }

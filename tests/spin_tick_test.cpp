@@ -2,7 +2,9 @@
 #include "simulation/spin_tick.h"
 #include "simulation_fixtures.h"
 
+#include <cstdint>
 #include <gtest/gtest.h>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -101,6 +103,47 @@ TEST(RandomSource, LargestFractionBelowOneDrawsThirtySix)
     SpinTick(controls, random);
     EXPECT_EQ(controls.text(Text1), "36");
     EXPECT_EQ(controls.text(Label2(36)), "1");
+}
+
+// An engine that plays back given 32-bit outputs and keeps the seed sequence it was given.
+struct ScriptedEngine {
+    using result_type = std::uint32_t;
+    static constexpr result_type min() { return 0; }
+    static constexpr result_type max() { return 0xffff'ffffu; }
+    result_type operator()() { return outputs.at(next++); }
+    void seed(std::seed_seq &sequence)
+    {
+        seedWords.resize(sequence.size());
+        sequence.param(seedWords.begin());
+    }
+    std::vector<result_type> outputs;
+    std::size_t next = 0;
+    std::vector<std::uint32_t> seedWords;
+};
+
+TEST(RandomSource, FractionsAtTheEngineExtremes)
+{
+    EngineRandom<ScriptedEngine> random;
+    random.engine().outputs = {0xffff'ffffu, 0u, 0xffff'ff80u, 0x8000'0000u, 0x0000'01ffu};
+    EXPECT_EQ(random.next(), 0x1.fffffep-1f); // the largest, 1 - 2^-24: never 1.0
+    EXPECT_EQ(random.next(), 0.0f);
+    EXPECT_EQ(random.next(), 0x1.fffffep-1f); // would round up to 1.0 from all 32 bits
+    EXPECT_EQ(random.next(), 0.5f);
+    EXPECT_EQ(random.next(), 0x1p-24f); // the low 8 bits do not count
+}
+
+TEST(RandomSource, BothHalvesOfTheSeedCount)
+{
+    EngineRandom<ScriptedEngine> random;
+    random.seed(0x0123'4567'89ab'cdefull);
+    EXPECT_EQ(random.engine().seedWords, (std::vector<std::uint32_t>{0x89ab'cdefu, 0x0123'4567u}));
+
+    MersenneRandom low(0x0000'0001'0000'0007ull);
+    MersenneRandom high(0x0000'0002'0000'0007ull);
+    bool differ = false;
+    for (int i = 0; i < 8; ++i)
+        differ |= low.next() != high.next();
+    EXPECT_TRUE(differ) << "seeds that differ only in their high half play the same sequence";
 }
 
 TEST(RandomSource, MersenneFractionsStayBelowOneAndRepeatPerSeed)

@@ -141,6 +141,7 @@ TEST(RecomputeDozensAndColumns, SumsMembersInIndexOrderAndIgnoresZero)
     testing::RecordingControls controls;
     for (int m = 0; m < kNumberCount; ++m)
         controls.setText(Label2(m), std::to_string(m * 10));
+    controls.setText(Label2(0), "5000"); // zero counts in no sum
     controls.log.clear();
     RecomputeDozensAndColumns(controls);
 
