@@ -532,11 +532,28 @@ private slots:
         games->editableTextInterface()->replaceText(0, 4, QStringLiteral("250"));
         QCOMPARE(m_form->text(Text3), "250");
 
-        m_form->reportBox()->refreshDisplay();
+        // The report reads as its text at once, not as a display that waits for the next frame.
         auto *report = QAccessible::queryAccessibleInterface(m_form->widget(Text2));
+        QCOMPARE(report->role(), QAccessible::EditableText);
+        QVERIFY(report->state().multiLine);
+        QVERIFY(report->state().editable);
         QCOMPARE(report->text(QAccessible::Name), QStringLiteral("Statistics"));
-        QVERIFY(report->textInterface());
-        QVERIFY(report->textInterface()->text(0, 20).startsWith(QStringLiteral("0: 0\n1: 0")));
+        QCOMPARE(report->text(QAccessible::Description), QStringLiteral("Statistics report"));
+        QAccessibleTextInterface *reportText = report->textInterface();
+        QVERIFY(reportText);
+        for (int spin = 2; spin <= 40; ++spin) {
+            m_form->SpinTick();
+            const QString shown = QString(m_form->reportBox()->text()).replace("\r\n", "\n");
+            QCOMPARE(reportText->text(0, reportText->characterCount()), shown);
+            QVERIFY(shown.endsWith(QStringLiteral("Total Games: %1").arg(spin)));
+        }
+        QVERIFY(reportText->text(0, 20).startsWith(QStringLiteral("0: 8\n1: 0\n")));
+        QCOMPARE(report->text(QAccessible::Value).count(u'\n'), 50);
+
+        // An edit through the screen reader is the user's: the box's text, breaks as CR LF.
+        report->editableTextInterface()->replaceText(0, reportText->characterCount(),
+                                                     QStringLiteral("read\nme"));
+        QCOMPARE(m_form->text(Text2), "read\r\nme");
         QAccessible::setActive(false);
     }
 

@@ -1,5 +1,8 @@
 #include "ui/report_box.h"
 
+#include "ui/report_box_accessible.h"
+
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QTextBlock>
@@ -14,6 +17,8 @@ ReportBox::ReportBox(QWidget *parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setTabChangesFocus(true);
+    [[maybe_unused]] static const bool accessible =
+        (QAccessible::installFactory(&ReportBoxAccessible::create), true);
     connect(this, &QPlainTextEdit::textChanged, this, &ReportBox::onUserEdit);
 }
 
@@ -29,7 +34,7 @@ void ReportBox::setText(const QString &text)
 
 void ReportBox::refreshDisplay()
 {
-    if (!m_displayBehind)
+    if (!m_displayBehind || m_refreshing)
         return;
     // The program's own writes are not the user's edits to undo.
     m_refreshing = true;
