@@ -4,6 +4,8 @@
 // "frames" counts the repaints of the window itself during the run. Needs a display (the
 // bench script starts Xvfb); usage: spin_rate [games] [best|precise|coarse|ceiling ...]
 // "ceiling" is the timerfd source with an empty slot: what the machine itself delivers.
+// Each run prints "running <source>" when it starts, so a caller can read the process's CPU
+// time from outside over exactly the run.
 #include "ui/form1.h"
 
 #include <QApplication>
@@ -44,6 +46,8 @@ void timeRun(const std::string &name, velorand::TickSource::Kind kind, int games
     FrameCounter counter;
     window.installEventFilter(&counter);
     QElapsedTimer clock;
+    std::printf("running %s\n", name.c_str());
+    std::fflush(stdout);
     QTest::mouseClick(window.widget(velorand::Command1), Qt::LeftButton);
     clock.start();
     while (window.isEnabled(velorand::Timer1))
@@ -65,6 +69,8 @@ void timeEmptyTicks(int games)
     long ticks = 0;
     QObject::connect(&source, &velorand::TickSource::timeout, [&ticks] { ++ticks; });
     QElapsedTimer clock;
+    std::printf("running ceiling\n");
+    std::fflush(stdout);
     clock.start();
     source.setEnabled(true);
     while (clock.elapsed() < games)

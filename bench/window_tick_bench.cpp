@@ -1,8 +1,11 @@
-// One SpinTick on a real Form1, report included. Run on the offscreen platform, or on any
-// display; spin_tick_bench times the same tick on the in-memory controls.
+// One SpinTick on a real Form1, report included; and one frame of the window: the paint and
+// flush after a frame's worth of ticks (16 at 1000 ticks a second and 60 frames). Run on the
+// offscreen platform, or on any display (DISPLAY=... for a real X window); spin_tick_bench
+// times the same tick on the in-memory controls.
 #include "ui/form1.h"
 
 #include <QApplication>
+#include <QThread>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -22,6 +25,29 @@ void BM_SpinTickWindow(benchmark::State &state)
     }
 }
 BENCHMARK(BM_SpinTickWindow)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
+
+void BM_FrameAfterSixteenTicks(benchmark::State &state)
+{
+    velorand::Form1 window;
+    window.setText(velorand::Text3, "");
+    window.show();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int tick = 0; tick < 16; ++tick)
+            window.SpinTick();
+        // A frame has passed since the last one, so the window's frame pacer lets this through.
+        QThread::usleep(17'000);
+        state.ResumeTiming();
+        QEvent update(QEvent::UpdateRequest);
+        QCoreApplication::sendEvent(&window, &update);
+    }
+}
+BENCHMARK(BM_FrameAfterSixteenTicks)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(150)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
 
 } // namespace
 
