@@ -18,8 +18,8 @@ TickSource::TickSource(Kind kind, QObject *parent)
     if (kind == Kind::Best)
         m_timerFd = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
     if (m_timerFd >= 0) {
+        // Watched for good: a disarmed timerfd never becomes readable.
         m_notifier = new QSocketNotifier(m_timerFd, QSocketNotifier::Read, this);
-        m_notifier->setEnabled(false);
         connect(m_notifier, &QSocketNotifier::activated, this, &TickSource::onTimerFdReadable);
         return;
     }
@@ -60,7 +60,6 @@ void TickSource::setEnabled(bool enabled)
     // Setting the timer, and disarming it, also clears the expirations not yet read, so once
     // disabled the fd has no pending tick to deliver.
     timerfd_settime(m_timerFd, 0, &period, nullptr);
-    m_notifier->setEnabled(enabled);
 #endif
 }
 
