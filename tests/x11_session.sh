@@ -32,6 +32,9 @@ read -r -t 20 -u "$numbers" number || { echo "Xvfb did not start" >&2; cat "$scr
 export DISPLAY=:$number
 export XDG_RUNTIME_DIR=$scratch
 unset WAYLAND_DISPLAY
+# Wait until the server answers a client.
+for _ in $(seq 100); do xprop -root >/dev/null 2>&1 && break; sleep 0.05; done
+xprop -root >/dev/null || { echo "Xvfb on $DISPLAY does not answer" >&2; cat "$scratch/xvfb.log" >&2; exit 1; }
 
 if $wm; then
     HOME=$scratch openbox --sm-disable >"$scratch/openbox.log" 2>&1 &
