@@ -130,9 +130,7 @@ Form1::Form1(std::unique_ptr<RandomSource> random, TickSource::Kind tickKind, QW
 
     writeRunState(*this, kStartupState);
     setFocusOrder();
-    auto *pacer = new FramePacer(this);
-    // The report box shows its text as of the frame being painted.
-    connect(pacer, &FramePacer::aboutToPaint, m_text2, &ReportBox::refreshDisplay);
+    new FramePacer(this);
 }
 
 Form1::~Form1() = default;

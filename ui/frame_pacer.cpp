@@ -43,7 +43,6 @@ bool FramePacer::eventFilter(QObject *watched, QEvent *event)
     const qint64 due = m_lastFrameNs + m_intervalNs;
     if (!m_held.isActive() && now >= due) {
         m_lastFrameNs = now;
-        emit aboutToPaint();
         return false;
     }
     if (!m_held.isActive())
@@ -55,7 +54,6 @@ void FramePacer::deliverHeldUpdate()
 {
     m_lastFrameNs = m_clock.nsecsElapsed();
     m_delivering = true;
-    emit aboutToPaint();
     QEvent update(QEvent::UpdateRequest);
     QCoreApplication::sendEvent(m_window, &update);
     m_delivering = false;

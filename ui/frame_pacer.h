@@ -22,10 +22,6 @@ public:
 
     qint64 frameIntervalNs() const { return m_intervalNs; }
 
-signals:
-    // The window is about to repaint: whatever it shows should be brought up to date now.
-    void aboutToPaint();
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -3,8 +3,6 @@
 #include "ui/report_box_accessible.h"
 
 #include <QAccessible>
-#include <QCoreApplication>
-#include <QEvent>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -19,23 +17,25 @@ ReportBox::ReportBox(QWidget *parent)
     setTabChangesFocus(true);
     [[maybe_unused]] static const bool accessible =
         (QAccessible::installFactory(&ReportBoxAccessible::create), true);
+    m_refresh.setSingleShot(true);
+    m_refresh.setInterval(kRefreshMs);
+    connect(&m_refresh, &QTimer::timeout, this, &ReportBox::refreshDisplay);
     connect(this, &QPlainTextEdit::textChanged, this, &ReportBox::onUserEdit);
 }
 
 void ReportBox::setText(const QString &text)
 {
     m_text = text;
-    if (m_displayBehind)
-        return;
     m_displayBehind = true;
-    // Ask for a frame even when nothing else in the window changed.
-    QCoreApplication::postEvent(window(), new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
+    if (!m_refresh.isActive())
+        m_refresh.start();
 }
 
 void ReportBox::refreshDisplay()
 {
     if (!m_displayBehind || m_refreshing)
         return;
+    m_refresh.stop();
     // The program's own writes are not the user's edits to undo.
     m_refreshing = true;
     document()->setUndoRedoEnabled(false);
@@ -90,6 +90,7 @@ void ReportBox::onUserEdit()
         .replace(QChar::LineSeparator, QStringLiteral("\r\n"));
     m_text = typed;
     m_displayBehind = false;
+    m_refresh.stop();
 }
 
 } // namespace velorand
