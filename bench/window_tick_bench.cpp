@@ -10,12 +10,18 @@
 
 namespace {
 
-void BM_SpinTickWindow(benchmark::State &state)
+// A window shown and settled, on a run that never finishes by itself.
+void prepare(velorand::Form1 &window)
 {
-    velorand::Form1 window;
     window.setText(velorand::Text3, "");
     window.show();
     QCoreApplication::processEvents();
+}
+
+void BM_SpinTickWindow(benchmark::State &state)
+{
+    velorand::Form1 window;
+    prepare(window);
     for (auto _ : state) {
         window.SpinTick();
         // Let the window handle what a tick posts, as the event loop would between ticks.
@@ -29,9 +35,7 @@ BENCHMARK(BM_SpinTickWindow)->Unit(benchmark::kMicrosecond)->Repetitions(5)->Rep
 void BM_FrameAfterSixteenTicks(benchmark::State &state)
 {
     velorand::Form1 window;
-    window.setText(velorand::Text3, "");
-    window.show();
-    QCoreApplication::processEvents();
+    prepare(window);
     for (auto _ : state) {
         state.PauseTiming();
         for (int tick = 0; tick < 16; ++tick)

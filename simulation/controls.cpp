@@ -27,15 +27,26 @@ std::string controlName(ControlId id)
     return name;
 }
 
+int controlCount(ControlKind kind)
+{
+    switch (kind) {
+    case ControlKind::Label1:
+    case ControlKind::Label2:
+        return kNumberCount;
+    case ControlKind::Label6:
+    case ControlKind::Label7:
+        return kCategoryCount;
+    default:
+        return 1;
+    }
+}
+
 std::vector<ControlId> allControls()
 {
     std::vector<ControlId> ids;
     for (int kind = 0; kind <= static_cast<int>(ControlKind::Timer1); ++kind) {
         const auto k = static_cast<ControlKind>(kind);
-        const int count = k == ControlKind::Label1 || k == ControlKind::Label2   ? kNumberCount
-                          : k == ControlKind::Label6 || k == ControlKind::Label7 ? kCategoryCount
-                                                                                 : 1;
-        for (int index = 0; index < count; ++index)
+        for (int index = 0; index < controlCount(k); ++index)
             ids.push_back({k, index});
     }
     return ids;

@@ -73,6 +73,10 @@ constexpr ControlId Timer1{ControlKind::Timer1};
 // The control's name as the window knows it: "Label2(17)", "Text1", "Command3".
 std::string controlName(ControlId id);
 
+// How many controls of a kind the window has: 37 tiles and count labels, 12 category titles and
+// counters, one of every other kind.
+int controlCount(ControlKind kind);
+
 // Every control of the window, arrays in index order, Timer1 last.
 std::vector<ControlId> allControls();
 

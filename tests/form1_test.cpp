@@ -52,21 +52,7 @@ QStringList lines(const QString &report)
 }
 
 // A window that logs every text and flag written to its controls, in order.
-class RecordingForm : public Form1 {
-public:
-    using Form1::Form1;
-    void setText(ControlId id, std::string_view text) override
-    {
-        log.push_back(controlName(id) + "=" + std::string(text));
-        Form1::setText(id, text);
-    }
-    void setEnabled(ControlId id, bool enabled) override
-    {
-        log.push_back(controlName(id) + (enabled ? "=on" : "=off"));
-        Form1::setEnabled(id, enabled);
-    }
-    std::vector<std::string> log;
-};
+using RecordingForm = velorand::testing::Recording<Form1>;
 
 // Remembers every seed it is given.
 class SeedRecorder final : public RandomSource {

@@ -33,21 +33,25 @@ private:
     std::size_t m_next = 0;
 };
 
-// In-memory controls that also keep a log of every write, in order, as "Name=value" lines.
-class RecordingControls : public MemoryControls {
+// Controls that also keep a log of every write, in order, as "Name=value" lines.
+template <typename Base> class Recording : public Base {
 public:
+    using Base::Base;
+
     void setText(ControlId id, std::string_view text) override
     {
         log.push_back(controlName(id) + "=" + std::string(text));
-        MemoryControls::setText(id, text);
+        Base::setText(id, text);
     }
     void setEnabled(ControlId id, bool enabled) override
     {
         log.push_back(controlName(id) + (enabled ? "=on" : "=off"));
-        MemoryControls::setEnabled(id, enabled);
+        Base::setEnabled(id, enabled);
     }
 
     std::vector<std::string> log;
 };
+
+using RecordingControls = Recording<MemoryControls>;
 
 } // namespace velorand::testing

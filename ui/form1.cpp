@@ -160,9 +160,10 @@ void Form1::buildBoard()
 
 void Form1::buildCategoryGrid()
 {
-    for (const layout::CategoryCell &cell : layout::kCategoryGrid) {
-        const ControlId titleId = Label6(kTitleIndex[cell.counterIndex]);
-        const ControlId counterId = Label7(cell.counterIndex);
+    for (int k = 0; k < kCategoryCount; ++k) {
+        const layout::CategoryCell &cell = layout::kCategoryGrid[k];
+        const ControlId titleId = Label6(kTitleIndex[k]);
+        const ControlId counterId = Label7(k);
         const QString title = toQString(startupText(titleId));
         const layout::TwipRect titleRect{cell.left, cell.titleTop, cell.width,
                                          layout::kCategoryHeight};
@@ -352,7 +353,7 @@ void Form1::LoadWindow()
     m_random->seed(m_seedClock());
 }
 
-void Form1::handFocusOver(const std::function<void()> &write, ControlId next)
+template <typename Write> void Form1::handFocusOver(Write write, ControlId next)
 {
     QWidget *focused = focusWidget();
     m_holdingFocus = true;

@@ -65,7 +65,7 @@ private:
     // Writes a transition with `write`; if it disables the control that has the focus, the
     // focus goes to `next`, the button the new state offers, instead of wherever Qt would move
     // it at the moment of each write.
-    void handFocusOver(const std::function<void()> &write, ControlId next);
+    template <typename Write> void handFocusOver(Write write, ControlId next);
     // Reset's writes, in order: Text1, the Reset row, Label2(0..36), Label5, Label7(0..5), Text2.
     void resetControls();
 

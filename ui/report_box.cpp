@@ -47,7 +47,7 @@ void ReportBox::refreshDisplay()
 
 void ReportBox::showLines()
 {
-    // Between two frames a run changes a handful of lines; rewriting only those leaves the
+    // Between two refreshes a run changes a few dozen lines; rewriting only those leaves the
     // layout of the others as it is. A lone CR or LF shows as a break too.
     QString shown = m_text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');

@@ -29,9 +29,6 @@ public:
     // Stores `text` as the box's text; the display shows it within kRefreshMs.
     void setText(const QString &text);
 
-    // Whether the display still shows an older text than text().
-    bool isDisplayBehind() const { return m_displayBehind; }
-
     // Longest time the display lags behind the text, in milliseconds.
     static constexpr int kRefreshMs = 100;
 

@@ -85,31 +85,30 @@ constexpr std::array<SingleControl, 11> kSingleControls = {{
     {Text2, Kind::ReportBox, {10320, 1080, 3855, 11535}, 0},
 }};
 
-// The category grid: each counter Label7 with its title 600 twips above it, the title being
-// Label6(kTitleIndex[counter]). The counter's index is the category.
+// The category grid, by category: counter Label7(k) with its title Label6(kTitleIndex[k]) 600
+// twips above it.
 constexpr int kCategoryHeight = 495;
 constexpr int kCounterBelowTitle = 600;
 
 struct CategoryCell {
-    int counterIndex;
     int left;
     int titleTop;
     int width;
 };
 
 constexpr std::array<CategoryCell, kCategoryCount> kCategoryGrid = {{
-    {0, 6000, 2760, 1335},
-    {1, 7200, 2760, 1335},
-    {2, 6000, 3960, 1335},
-    {3, 7200, 3960, 1335},
-    {4, 6000, 5400, 1335},
-    {5, 7200, 5400, 1335},
-    {6, 5040, 6480, 1455},
-    {7, 6600, 6480, 1455},
-    {8, 8160, 6480, 1455},
-    {9, 5040, 7800, 1455},
-    {10, 6600, 7800, 1455},
-    {11, 8160, 7800, 1455},
+    {6000, 2760, 1335},
+    {7200, 2760, 1335},
+    {6000, 3960, 1335},
+    {7200, 3960, 1335},
+    {6000, 5400, 1335},
+    {7200, 5400, 1335},
+    {5040, 6480, 1455},
+    {6600, 6480, 1455},
+    {8160, 6480, 1455},
+    {5040, 7800, 1455},
+    {6600, 7800, 1455},
+    {8160, 7800, 1455},
 }};
 
 } // namespace velorand::layout
