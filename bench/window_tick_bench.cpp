@@ -3,6 +3,7 @@
 // offscreen platform, or on any display (DISPLAY=... for a real X window); spin_tick_bench
 // times the same tick on the in-memory controls.
 #include "ui/form1.h"
+#include "ui/report_box.h"
 
 #include <QApplication>
 #include <QThread>
@@ -50,6 +51,25 @@ void BM_FrameAfterSixteenTicks(benchmark::State &state)
 BENCHMARK(BM_FrameAfterSixteenTicks)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(150)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+
+// The report box's display brought up to its text after a frame's worth of ticks: the changed
+// lines rewritten and laid out, before the paint.
+void BM_ReportDisplayAfterSixteenTicks(benchmark::State &state)
+{
+    velorand::Form1 window;
+    prepare(window);
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int tick = 0; tick < 16; ++tick)
+            window.SpinTick();
+        state.ResumeTiming();
+        window.reportBox()->refreshDisplay();
+    }
+}
+BENCHMARK(BM_ReportDisplayAfterSixteenTicks)
+    ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly();
 

@@ -7,6 +7,7 @@
 #include "ui/frame_extents.h"
 #include "ui/frame_pacer.h"
 #include "ui/report_box.h"
+#include "ui/text_label.h"
 #include "ui/tick_source.h"
 #include "ui/window_layout.h"
 
@@ -77,7 +78,7 @@ QPushButton *button(QWidget *widget)
 QLabel *makeLabel(QWidget *parent, const QString &name, const QString &text,
                   const layout::TwipRect &rect, qreal points, QColor textColor)
 {
-    auto *label = new QLabel(text, parent);
+    auto *label = new TextLabel(text, parent);
     label->setObjectName(name);
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);

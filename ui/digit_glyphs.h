@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QFont>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QStringView>
+#include <array>
+#include <memory>
+
+class QPaintDevice;
+
+namespace velorand {
+
+// The glyphs of the ten ASCII digits in one font, with each one's advance and the kerning of
+// every pair, as QTextLayout shapes them. A number laid out from these takes a few additions
+// instead of a pass through the text engine, and lands on the same glyphs at the same places:
+// shaping a run of digits comes down to the digits' glyphs, their advances and the pair kerning
+// ("11" is kerned in Liberation Sans). Fonts where digits shape in any other way (a fallback
+// font, contextual forms) are not covered: isValid() is false.
+class DigitGlyphs {
+public:
+    // The glyphs of `font` resolved for `device`, shared by everything that draws in that font.
+    static std::shared_ptr<const DigitGlyphs> of(const QFont &font, const QPaintDevice *device);
+
+    explicit DigitGlyphs(const QFont &font);
+
+    bool isValid() const { return m_valid; }
+
+    // `digits` (ASCII digits only) as one line whose left end is at x = 0, on the baseline of a
+    // line whose top is at y = 0; `advance` receives its width.
+    QGlyphRun run(QStringView digits, qreal *advance) const;
+
+private:
+    QRawFont m_rawFont;
+    std::array<quint32, 10> m_glyphs{};
+    std::array<qreal, 10> m_advances{};
+    std::array<std::array<qreal, 10>, 10> m_kerning{};
+    qreal m_baseline = 0;
+    bool m_valid = false;
+};
+
+} // namespace velorand
