@@ -131,7 +131,10 @@ Form1::Form1(std::unique_ptr<RandomSource> random, TickSource::Kind tickKind, QW
 
     writeRunState(*this, kStartupState);
     setFocusOrder();
-    new FramePacer(this);
+    // The report box's display follows its text once a frame, right before the paint.
+    auto *pacer = new FramePacer(this);
+    connect(m_text2, &ReportBox::frameNeeded, pacer, &FramePacer::requestFrame);
+    connect(pacer, &FramePacer::frameStarting, m_text2, &ReportBox::showFrame);
 }
 
 Form1::~Form1() = default;

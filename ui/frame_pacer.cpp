@@ -41,8 +41,10 @@ bool FramePacer::eventFilter(QObject *watched, QEvent *event)
         return false;
     const qint64 now = m_clock.nsecsElapsed();
     const qint64 due = m_lastFrameNs + m_intervalNs;
+    m_frameRequested = false;
     if (!m_held.isActive() && now >= due) {
         m_lastFrameNs = now;
+        emit frameStarting();
         return false;
     }
     if (!m_held.isActive())
@@ -53,10 +55,19 @@ bool FramePacer::eventFilter(QObject *watched, QEvent *event)
 void FramePacer::deliverHeldUpdate()
 {
     m_lastFrameNs = m_clock.nsecsElapsed();
+    emit frameStarting();
     m_delivering = true;
     QEvent update(QEvent::UpdateRequest);
     QCoreApplication::sendEvent(m_window, &update);
     m_delivering = false;
+}
+
+void FramePacer::requestFrame()
+{
+    if (m_frameRequested)
+        return;
+    m_frameRequested = true;
+    QCoreApplication::postEvent(m_window, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
 }
 
 } // namespace velorand

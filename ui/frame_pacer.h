@@ -13,6 +13,10 @@ namespace velorand {
 // limit it would repaint a thousand times a second while the screen shows sixty. The pacer
 // lets an update request through when a frame has passed since the last repaint and otherwise
 // holds it back until the next frame is due. Nothing is lost: the widgets stay dirty until then.
+//
+// Work that only the screen needs, such as catching a display up with its text, can wait for
+// the frame: frameStarting() comes right before each repaint, and requestFrame() asks for one
+// when nothing on the window is dirty yet.
 class FramePacer : public QObject {
     Q_OBJECT
 
@@ -21,6 +25,14 @@ public:
     explicit FramePacer(QWidget *window, qreal framesPerSecond = 0);
 
     qint64 frameIntervalNs() const { return m_intervalNs; }
+
+public slots:
+    // Asks for a frame, paced like any repaint: frameStarting() follows within one frame.
+    void requestFrame();
+
+signals:
+    // The window is about to repaint what is dirty; whatever this makes dirty is painted too.
+    void frameStarting();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -34,6 +46,7 @@ private:
     qint64 m_lastFrameNs = 0;
     QTimer m_held;
     bool m_delivering = false;
+    bool m_frameRequested = false;
 };
 
 } // namespace velorand

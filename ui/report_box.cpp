@@ -2,10 +2,15 @@
 
 #include "ui/report_box_accessible.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAccessible>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QtMath>
 
 namespace velorand {
 
@@ -17,38 +22,97 @@ ReportBox::ReportBox(QWidget *parent)
     setTabChangesFocus(true);
     [[maybe_unused]] static const bool accessible =
         (QAccessible::installFactory(&ReportBoxAccessible::create), true);
-    m_refresh.setSingleShot(true);
-    m_refresh.setInterval(kRefreshMs);
-    connect(&m_refresh, &QTimer::timeout, this, &ReportBox::refreshDisplay);
     connect(this, &QPlainTextEdit::textChanged, this, &ReportBox::onUserEdit);
 }
 
 void ReportBox::setText(const QString &text)
 {
     m_text = text;
-    m_displayBehind = true;
-    if (!m_refresh.isActive())
-        m_refresh.start();
+    m_documentBehind = true;
+    m_writtenSinceFrame = true;
+    needFrame();
+}
+
+void ReportBox::needFrame()
+{
+    if (!m_frameNeeded) {
+        m_frameNeeded = true;
+        emit frameNeeded();
+    }
 }
 
 void ReportBox::refreshDisplay()
 {
-    if (!m_displayBehind || m_refreshing)
+    if (!m_documentBehind || m_refreshing)
         return;
-    m_refresh.stop();
     // The program's own writes are not the user's edits to undo.
     m_refreshing = true;
     document()->setUndoRedoEnabled(false);
     showLines();
     document()->setUndoRedoEnabled(true);
     m_refreshing = false;
-    m_displayBehind = false;
+    m_documentBehind = false;
+    stopDrawingLines();
+}
+
+void ReportBox::stopDrawingLines()
+{
+    if (m_drawingLines) {
+        m_drawingLines = false;
+        viewport()->update();
+    }
+}
+
+bool ReportBox::canDrawLines() const
+{
+    // Not when the document would draw more than its lines: a cursor, a selection, a scrolled
+    // view, a placeholder. A screen reader follows the document's own changes, so while one
+    // listens the document keeps up frame by frame.
+    return !hasFocus() && !textCursor().hasSelection() && verticalScrollBar()->value() == 0 &&
+           horizontalScrollBar()->value() == 0 && placeholderText().isEmpty() &&
+           !QAccessible::isActive() &&
+           !(document()->defaultTextOption().flags() &
+             QTextOption::AddSpaceForLineAndParagraphSeparators);
+}
+
+void ReportBox::showFrame()
+{
+    m_frameNeeded = false;
+    if (!m_documentBehind)
+        return;
+    if (!m_writtenSinceFrame || !canDrawLines()) {
+        refreshDisplay();
+        return;
+    }
+    m_writtenSinceFrame = false;
+    const QTextDocument *doc = document();
+    const qreal margin = doc->documentMargin();
+    m_lines.setFormat({doc->defaultFont(), doc->documentLayout()->paintDevice(),
+                       doc->defaultTextOption(), margin,
+                       viewport()->width() - 2 * margin - cursorWidth()});
+    const QList<int> changed = m_lines.setText(m_text);
+    if (!m_lines.isPlain()) {
+        refreshDisplay();
+        return;
+    }
+    if (!m_drawingLines) {
+        m_drawingLines = true;
+        viewport()->update();
+    } else {
+        const qreal top = contentOffset().y();
+        const int height = qCeil(m_lines.lineHeight()) + 1;
+        for (const int n : changed)
+            viewport()->update(0, qFloor(top + n * m_lines.lineHeight()), viewport()->width(),
+                               height);
+    }
+    // The first frame without a write brings the document up to the text.
+    needFrame();
 }
 
 void ReportBox::showLines()
 {
-    // Between two refreshes a run changes a few dozen lines; rewriting only those leaves the
-    // layout of the others as it is. A lone CR or LF shows as a break too.
+    // Rewriting only the lines that changed leaves the layout of the others as it is. A lone CR
+    // or LF shows as a break too.
     QString shown = m_text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
     const QStringList lines = shown.split(u'\n');
@@ -80,6 +144,71 @@ void ReportBox::showLines()
     cursor.endEditBlock();
 }
 
+bool ReportBox::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyPress:
+    case QEvent::InputMethod:
+    case QEvent::FocusIn:
+        refreshDisplay();
+        break;
+    default:
+        break;
+    }
+    return QPlainTextEdit::event(event);
+}
+
+bool ReportBox::viewportEvent(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::ContextMenu:
+    case QEvent::DragEnter:
+    case QEvent::Drop:
+        refreshDisplay();
+        break;
+    default:
+        break;
+    }
+    return QPlainTextEdit::viewportEvent(event);
+}
+
+void ReportBox::paintEvent(QPaintEvent *event)
+{
+    if (!m_drawingLines) {
+        QPlainTextEdit::paintEvent(event);
+        return;
+    }
+    // As QPlainTextEdit paints an unscrolled document with no cursor or selection: each block at
+    // the content offset, one below the other, in the text colour.
+    QPainter painter(viewport());
+    painter.setPen(palette().text().color());
+    m_lines.draw(&painter, contentOffset(), event->region());
+}
+
+void ReportBox::changeEvent(QEvent *event)
+{
+    QPlainTextEdit::changeEvent(event);
+    switch (event->type()) {
+    case QEvent::FontChange:
+    case QEvent::StyleChange:
+    case QEvent::PaletteChange:
+    case QEvent::EnabledChange:
+        refreshDisplay();
+        break;
+    default:
+        break;
+    }
+}
+
+void ReportBox::resizeEvent(QResizeEvent *event)
+{
+    QPlainTextEdit::resizeEvent(event);
+    refreshDisplay();
+}
+
 void ReportBox::onUserEdit()
 {
     if (m_refreshing)
@@ -89,8 +218,8 @@ void ReportBox::onUserEdit()
     typed.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"))
         .replace(QChar::LineSeparator, QStringLiteral("\r\n"));
     m_text = typed;
-    m_displayBehind = false;
-    m_refresh.stop();
+    m_documentBehind = false;
+    stopDrawingLines();
 }
 
 } // namespace velorand

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "ui/report_lines.h"
+
 #include <QPlainTextEdit>
 #include <QString>
-#include <QTimer>
 
 namespace velorand {
 
@@ -11,12 +12,16 @@ namespace velorand {
 // this box stores the text it is given and returns that, byte for byte, while its display shows
 // it as lines.
 //
-// A run writes the box twice a tick, a thousand times a second, far faster than anyone can
-// read it, and re-laying out its changed lines costs about a millisecond, a whole tick. So a
-// write only stores the text, and the display catches up at most kRefreshMs later, rewriting
-// only the lines that changed. A screen reader never sees the lag: the box's accessible
-// interface brings the display up to the text before it answers. What the user types becomes
-// the box's text at once, with its breaks as CR LF, until the next write replaces it.
+// A run writes the box twice a tick, a thousand times a second, while the screen shows sixty
+// frames, and rewriting a line of a QTextDocument costs several layouts of it. So a write only
+// stores the text, and the display follows once a frame (showFrame, which the window calls
+// before it paints): while the text keeps changing, the box draws its lines itself, laying out
+// and repainting only the lines that changed, exactly where its document would draw them; once
+// a frame passes without a write, the document catches up and draws again. Whatever reads or
+// acts on the document brings it up to the text first: the box's accessible interface before it
+// answers, the keyboard, the mouse and the focus before the box handles them. What the user
+// types becomes the box's text at once, with its breaks as CR LF, until the next write
+// replaces it.
 class ReportBox : public QPlainTextEdit {
     Q_OBJECT
 
@@ -26,23 +31,43 @@ public:
     // The last text written or typed, unchanged.
     const QString &text() const { return m_text; }
 
-    // Stores `text` as the box's text; the display shows it within kRefreshMs.
+    // Stores `text` as the box's text; the display shows it at the next frame.
     void setText(const QString &text);
 
-    // Longest time the display lags behind the text, in milliseconds.
-    static constexpr int kRefreshMs = 100;
+    // True while the box draws its lines itself, its document behind the text.
+    bool isDrawingLines() const { return m_drawingLines; }
 
 public slots:
-    // Shows the stored text now, if the display is behind it.
+    // Brings the document, and so the display, up to the text now.
     void refreshDisplay();
+    // The display follows the text, before a frame's paint; asks for the next frame while the
+    // document is behind.
+    void showFrame();
+
+signals:
+    // The box needs a frame: its text has changed since the last one, or its document is behind.
+    void frameNeeded();
+
+protected:
+    bool event(QEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void onUserEdit();
     void showLines();
+    void needFrame();
+    bool canDrawLines() const;
+    void stopDrawingLines();
 
     QString m_text;
-    QTimer m_refresh;
-    bool m_displayBehind = false;
+    ReportLines m_lines;
+    bool m_documentBehind = false;
+    bool m_writtenSinceFrame = false;
+    bool m_frameNeeded = false;
+    bool m_drawingLines = false;
     bool m_refreshing = false;
 };
 

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QFont>
+#include <QList>
+#include <QString>
+#include <QTextLayout>
+#include <QTextOption>
+#include <memory>
+#include <vector>
+
+class QPainter;
+class QPaintDevice;
+class QRegion;
+
+namespace velorand {
+
+// The lines of the report box's text, each laid out as the box's document lays out a block of
+// one line, so that the box can draw them where its document would while the document itself
+// lags behind. A frame that changes a few dozen of the 51 lines lays out only those.
+class ReportLines {
+public:
+    struct Format {
+        QFont font;                           // the document's default font
+        const QPaintDevice *device = nullptr; // the device the document lays out for
+        QTextOption option;                   // the document's default text option
+        qreal margin = 0;                     // the document's margin
+        qreal width = 0;                      // the width a line may take before it wraps
+    };
+
+    // Lays lines out in `format` from now on; forgets every layout if it differs.
+    void setFormat(const Format &format);
+
+    // Takes the lines of `text` (CR LF, a lone CR or a lone LF break a line) and lays out those
+    // that changed. Returns the numbers of the lines that changed, every line's if the number of
+    // lines did.
+    QList<int> setText(const QString &text);
+
+    // True when every line is printable ASCII on one line of the box: then each is one block of
+    // one line in the document, all of one height, and draw() paints what the document would.
+    bool isPlain() const { return m_plain; }
+
+    int lineCount() const { return int(m_lines.size()); }
+    qreal lineHeight() const { return m_lineHeight; }
+
+    // Draws the lines that meet `region`, line n's block at `origin` + (0, n * lineHeight()).
+    void draw(QPainter *painter, QPointF origin, const QRegion &region) const;
+
+private:
+    struct Line {
+        QString text;
+        std::unique_ptr<QTextLayout> layout;
+    };
+    void layOut(Line &line);
+
+    Format m_format;
+    std::vector<Line> m_lines;
+    qreal m_lineHeight = 0;
+    bool m_plain = false;
+};
+
+} // namespace velorand
