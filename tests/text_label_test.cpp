@@ -144,7 +144,7 @@ private slots:
             const QList<QGlyphRun> shaped = shapedRuns(number, font);
             QCOMPARE(shaped.size(), 1);
             qreal advance = 0;
-            const QGlyphRun run = digits->run(number, &advance);
+            const QGlyphRun run = digits->run(number, QPointF(0, digits->baseline()), &advance);
             QCOMPARE(run.glyphIndexes(), shaped[0].glyphIndexes());
             QCOMPARE(run.positions(), shaped[0].positions());
             QCOMPARE(run.rawFont(), shaped[0].rawFont());

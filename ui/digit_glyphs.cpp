@@ -98,7 +98,7 @@ DigitGlyphs::DigitGlyphs(const QFont &font)
     m_valid = true;
 }
 
-QGlyphRun DigitGlyphs::run(QStringView digits, qreal *advance) const
+QGlyphRun DigitGlyphs::run(QStringView digits, QPointF first, qreal *advance) const
 {
     QList<quint32> glyphs;
     QList<QPointF> positions;
@@ -111,7 +111,7 @@ QGlyphRun DigitGlyphs::run(QStringView digits, qreal *advance) const
         if (previous >= 0)
             x += m_kerning[previous][d];
         glyphs.append(m_glyphs[d]);
-        positions.append(QPointF(x, m_baseline));
+        positions.append(QPointF(first.x() + x, first.y()));
         x += m_advances[d];
         previous = d;
     }

@@ -26,9 +26,16 @@ public:
 
     bool isValid() const { return m_valid; }
 
-    // `digits` (ASCII digits only) as one line whose left end is at x = 0, on the baseline of a
-    // line whose top is at y = 0; `advance` receives its width.
-    QGlyphRun run(QStringView digits, qreal *advance) const;
+    // The baseline of a line of these glyphs whose top is at y = 0, laid out as QPainter lays
+    // out text.
+    qreal baseline() const { return m_baseline; }
+    // The glyph of digit `d` (0 to 9).
+    quint32 glyph(int d) const { return m_glyphs[std::size_t(d)]; }
+    const QRawFont &rawFont() const { return m_rawFont; }
+
+    // `digits` (ASCII digits only) with the first one's glyph at `first` (its left end on the
+    // baseline); `advance` receives their width.
+    QGlyphRun run(QStringView digits, QPointF first, qreal *advance) const;
 
 private:
     QRawFont m_rawFont;

@@ -87,9 +87,9 @@ void ReportBox::showFrame()
     m_writtenSinceFrame = false;
     const QTextDocument *doc = document();
     const qreal margin = doc->documentMargin();
-    m_lines.setFormat({doc->defaultFont(), doc->documentLayout()->paintDevice(),
-                       doc->defaultTextOption(), margin,
-                       viewport()->width() - 2 * margin - cursorWidth()});
+    m_lines.setFormat(
+        {doc->defaultFont(), doc->documentLayout()->paintDevice(), doc->defaultTextOption(), margin,
+         viewport()->width() - 2 * margin - cursorWidth(), viewport()->devicePixelRatioF()});
     const QList<int> changed = m_lines.setText(m_text);
     if (!m_lines.isPlain()) {
         refreshDisplay();

@@ -1,5 +1,7 @@
 #include "ui/report_lines.h"
 
+#include "ui/digit_glyphs.h"
+
 #include <QPainter>
 #include <QRegion>
 #include <QTextLine>
@@ -18,6 +20,11 @@ bool isPrintableAscii(const QString &text)
     return true;
 }
 
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
 QStringList linesOf(const QString &text)
 {
     QString lines = text;
@@ -27,6 +34,9 @@ QStringList linesOf(const QString &text)
 
 } // namespace
 
+ReportLines::ReportLines() = default;
+ReportLines::~ReportLines() = default;
+
 void ReportLines::setFormat(const Format &format)
 {
     if (format.font == m_format.font && format.device == m_format.device &&
@@ -35,11 +45,15 @@ void ReportLines::setFormat(const Format &format)
         format.option.tabStopDistance() == m_format.option.tabStopDistance() &&
         format.option.alignment() == m_format.option.alignment() &&
         format.option.textDirection() == m_format.option.textDirection() &&
-        format.margin == m_format.margin && format.width == m_format.width)
+        format.margin == m_format.margin && format.width == m_format.width &&
+        format.devicePixelRatio == m_format.devicePixelRatio)
         return;
     m_format = format;
     m_lines.clear();
     m_lineHeight = 0;
+    m_digits.reset();
+    if (format.devicePixelRatio == 1 && format.device)
+        m_digits = DigitGlyphs::of(format.font, format.device);
 }
 
 QList<int> ReportLines::setText(const QString &text)
@@ -52,51 +66,122 @@ QList<int> ReportLines::setText(const QString &text)
     m_plain = true;
     for (qsizetype n = 0; n < lines.size(); ++n) {
         Line &line = m_lines[std::size_t(n)];
-        if (!line.layout || line.text != lines[n]) {
+        if (line.height == 0 || line.text != lines[n]) {
             line.text = lines[n];
             layOut(line);
             changed.append(int(n));
         } else if (!sameCount) {
             changed.append(int(n));
         }
-        const QTextLine shown = line.layout->lineAt(0);
-        m_plain = m_plain && isPrintableAscii(line.text) && line.layout->lineCount() == 1 &&
-                  shown.naturalTextWidth() <= m_format.width &&
-                  qCeil(shown.height()) == m_lineHeight;
+        if (m_lineHeight == 0)
+            m_lineHeight = line.height;
+        m_plain = m_plain && isPrintableAscii(line.text) && line.height == m_lineHeight &&
+                  line.right - m_format.margin <= m_format.width;
     }
     return changed;
 }
 
-void ReportLines::layOut(Line &line)
+std::unique_ptr<QTextLayout> ReportLines::blockLayout(const QString &text) const
 {
     // As QPlainTextDocumentLayout lays out a block: the document's option, leading included,
     // the margin on the left.
-    line.layout = std::make_unique<QTextLayout>(line.text, m_format.font,
+    auto layout = std::make_unique<QTextLayout>(text, m_format.font,
                                                 const_cast<QPaintDevice *>(m_format.device));
-    line.layout->setTextOption(m_format.option);
-    line.layout->setCacheEnabled(true);
-    line.layout->beginLayout();
-    for (QTextLine row = line.layout->createLine(); row.isValid();
-         row = line.layout->createLine()) {
+    layout->setTextOption(m_format.option);
+    layout->setCacheEnabled(true);
+    layout->beginLayout();
+    for (QTextLine row = layout->createLine(); row.isValid(); row = layout->createLine()) {
         row.setLeadingIncluded(true);
         row.setLineWidth(m_format.width);
         row.setPosition(QPointF(m_format.margin, 0));
     }
-    line.layout->endLayout();
-    if (m_lineHeight == 0 && line.layout->lineCount() == 1)
-        m_lineHeight = qCeil(line.layout->lineAt(0).height());
+    layout->endLayout();
+    return layout;
+}
+
+void ReportLines::layOut(Line &line)
+{
+    if (compose(line))
+        return;
+    line.composed = false;
+    line.head.clear();
+    line.layout = blockLayout(line.text);
+    const QTextLine first = line.layout->lineAt(0);
+    const bool oneLine = line.layout->lineCount() == 1;
+    line.right = oneLine ? first.x() + first.naturalTextWidth() : qreal(INT_MAX);
+    line.height = oneLine ? qCeil(first.height()) : -1;
+}
+
+bool ReportLines::compose(Line &line)
+{
+    if (!m_digits || !m_digits->isValid() || line.text.isEmpty() || !isDigit(line.text.back()) ||
+        !isPrintableAscii(line.text))
+        return false;
+    qsizetype start = line.text.size();
+    while (start > 0 && isDigit(line.text[start - 1]))
+        --start;
+    const QString head = line.text.first(start);
+    if (!line.composed || line.head != head) {
+        line.head = head;
+        line.headRuns.clear();
+        line.firstDigitKnown.fill(false);
+    }
+    const int first = line.text[start].unicode() - u'0';
+    if (!line.firstDigitKnown[std::size_t(first)]) {
+        // The head with the first digit after it, laid out as a block: the head's glyphs, and
+        // the digit's place after it, kerning included. Anything else in the shaping (another
+        // font, joined glyphs) leaves the line to a layout of its own.
+        const std::unique_ptr<QTextLayout> probe = blockLayout(head + QChar(u'0' + first));
+        QList<QGlyphRun> runs = probe->glyphRuns();
+        if (probe->lineCount() != 1 || runs.isEmpty())
+            return false;
+        QGlyphRun last = runs.takeLast();
+        QList<quint32> glyphs = last.glyphIndexes();
+        QList<QPointF> positions = last.positions();
+        if (glyphs.isEmpty() || glyphs.back() != m_digits->glyph(first) ||
+            last.rawFont() != m_digits->rawFont())
+            return false;
+        line.firstDigit[std::size_t(first)] = positions.back();
+        line.firstDigitKnown[std::size_t(first)] = true;
+        if (line.headRuns.isEmpty()) {
+            glyphs.removeLast();
+            positions.removeLast();
+            if (!glyphs.isEmpty()) {
+                last.setGlyphIndexes(glyphs);
+                last.setPositions(positions);
+                runs.append(last);
+            }
+            line.headRuns = runs;
+            line.height = qCeil(probe->lineAt(0).height());
+        }
+    }
+    qreal advance = 0;
+    line.number = m_digits->run(QStringView(line.text).sliced(start),
+                                line.firstDigit[std::size_t(first)], &advance);
+    line.right = line.firstDigit[std::size_t(first)].x() + advance;
+    line.composed = true;
+    line.layout.reset();
+    return true;
 }
 
 void ReportLines::draw(QPainter *painter, QPointF origin, const QRegion &region) const
 {
     const QRect bounds = region.boundingRect();
     for (std::size_t n = 0; n < m_lines.size(); ++n) {
+        const Line &line = m_lines[n];
         const QPointF at = origin + QPointF(0, qreal(n) * m_lineHeight);
         if (at.y() > bounds.bottom())
             break;
         const QRect row(bounds.left(), qFloor(at.y()), bounds.width(), qCeil(m_lineHeight) + 1);
-        if (region.intersects(row))
-            m_lines[n].layout->draw(painter, at);
+        if (!region.intersects(row))
+            continue;
+        if (line.composed) {
+            for (const QGlyphRun &run : line.headRuns)
+                painter->drawGlyphRun(at, run);
+            painter->drawGlyphRun(at, line.number);
+        } else {
+            line.layout->draw(painter, at);
+        }
     }
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QFont>
+#include <QGlyphRun>
 #include <QList>
 #include <QString>
 #include <QTextLayout>
 #include <QTextOption>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -14,9 +16,14 @@ class QRegion;
 
 namespace velorand {
 
+class DigitGlyphs;
+
 // The lines of the report box's text, each laid out as the box's document lays out a block of
 // one line, so that the box can draw them where its document would while the document itself
-// lags behind. A frame that changes a few dozen of the 51 lines lays out only those.
+// lags behind. A frame that changes a few dozen of the 51 lines lays out only those; and a line
+// that ends in a number ("17: 25", "Total Games: 1000") keeps the layout of what comes before
+// the number, taking the number's glyphs from the font's DigitGlyphs, where the device is not
+// scaled (under a scale factor the raster engine places glyph runs its own way).
 class ReportLines {
 public:
     struct Format {
@@ -25,7 +32,11 @@ public:
         QTextOption option;                   // the document's default text option
         qreal margin = 0;                     // the document's margin
         qreal width = 0;                      // the width a line may take before it wraps
+        qreal devicePixelRatio = 1;           // of the device the lines are drawn on
     };
+
+    ReportLines();
+    ~ReportLines();
 
     // Lays lines out in `format` from now on; forgets every layout if it differs.
     void setFormat(const Format &format);
@@ -48,11 +59,25 @@ public:
 private:
     struct Line {
         QString text;
+        // A line that ends in a number: what comes before it, the glyphs of that, where a first
+        // digit d goes after it (unknown until needed), and the number's glyphs.
+        QString head;
+        QList<QGlyphRun> headRuns;
+        std::array<QPointF, 10> firstDigit{};
+        std::array<bool, 10> firstDigitKnown{};
+        QGlyphRun number;
+        bool composed = false;
+        // Any other line: its layout.
         std::unique_ptr<QTextLayout> layout;
+        qreal right = 0;  // where the line ends, from the block's left
+        qreal height = 0; // the line's height
     };
+    std::unique_ptr<QTextLayout> blockLayout(const QString &text) const;
     void layOut(Line &line);
+    bool compose(Line &line);
 
     Format m_format;
+    std::shared_ptr<const DigitGlyphs> m_digits;
     std::vector<Line> m_lines;
     qreal m_lineHeight = 0;
     bool m_plain = false;

@@ -89,7 +89,8 @@ void TextLabel::paintEvent(QPaintEvent *event)
             m_digits = DigitGlyphs::of(font(), this);
         if (m_digits->isValid()) {
             qreal advance = 0;
-            const QGlyphRun run = m_digits->run(current, &advance);
+            const QGlyphRun run =
+                m_digits->run(current, QPointF(0, m_digits->baseline()), &advance);
             painter.drawGlyphRun(QPointF(r.x() + (r.width() - advance) / 2, r.y()), run);
             return;
         }
