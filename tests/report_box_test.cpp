@@ -156,12 +156,20 @@ private slots:
         const QRegion repainted = recorder.regions.first();
         const QRegion changedRows =
             QRegion(row(3).adjusted(0, -1, 0, 1)) + row(9).adjusted(0, -1, 0, 1);
-        QVERIFY(repainted.contains(row(3)) && repainted.contains(row(9)));
+        QVERIFY(repainted.intersects(row(3)) && repainted.intersects(row(9)));
         QCOMPARE(repainted - changedRows, QRegion());
 
-        // The screen shows the new text as the document would draw it.
+        // The screen shows the new text as the document would draw it, also once a number has
+        // grown shorter and a head has changed.
         QVERIFY(m_box->isDrawingLines());
         QVERIFY(screenShowsWhatIsDrawn());
+        for (const auto &[from, to] :
+             {std::pair{"\r\n3: 946", "\r\n3: 1"}, std::pair{"\r\n9: 131", "\r\nNine: 131"}}) {
+            next.replace(QLatin1String(from), QLatin1String(to));
+            m_box->setText(next);
+            m_box->showFrame();
+            QTRY_VERIFY(screenShowsWhatIsDrawn());
+        }
         m_box->showFrame();
         QVERIFY(!m_box->isDrawingLines());
         QCOMPARE(m_box->toPlainText(), shownLines(next));

@@ -90,7 +90,7 @@ void ReportBox::showFrame()
     m_lines.setFormat(
         {doc->defaultFont(), doc->documentLayout()->paintDevice(), doc->defaultTextOption(), margin,
          viewport()->width() - 2 * margin - cursorWidth(), viewport()->devicePixelRatioF()});
-    const QList<int> changed = m_lines.setText(m_text);
+    const QList<ReportLines::Change> changes = m_lines.setText(m_text);
     if (!m_lines.isPlain()) {
         refreshDisplay();
         return;
@@ -99,11 +99,13 @@ void ReportBox::showFrame()
         m_drawingLines = true;
         viewport()->update();
     } else {
-        const qreal top = contentOffset().y();
+        const QPointF origin = contentOffset();
         const int height = qCeil(m_lines.lineHeight()) + 1;
-        for (const int n : changed)
-            viewport()->update(0, qFloor(top + n * m_lines.lineHeight()), viewport()->width(),
-                               height);
+        for (const ReportLines::Change &change : changes) {
+            const int left = change.left < 0 ? 0 : qFloor(origin.x() + change.left);
+            viewport()->update(left, qFloor(origin.y() + change.line * m_lines.lineHeight()),
+                               viewport()->width() - left, height);
+        }
     }
     // The first frame without a write brings the document up to the text.
     needFrame();

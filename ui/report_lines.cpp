@@ -56,10 +56,12 @@ void ReportLines::setFormat(const Format &format)
         m_digits = DigitGlyphs::of(format.font, format.device);
 }
 
-QList<int> ReportLines::setText(const QString &text)
+QList<ReportLines::Change> ReportLines::setText(const QString &text)
 {
+    // Glyphs can reach a little past their ink box once antialiased.
+    constexpr qreal kInkMargin = 2;
     const QStringList lines = linesOf(text);
-    QList<int> changed;
+    QList<Change> changed;
     const bool sameCount = qsizetype(m_lines.size()) == lines.size();
     if (!sameCount)
         m_lines.resize(std::size_t(lines.size()));
@@ -67,11 +69,19 @@ QList<int> ReportLines::setText(const QString &text)
     for (qsizetype n = 0; n < lines.size(); ++n) {
         Line &line = m_lines[std::size_t(n)];
         if (line.height == 0 || line.text != lines[n]) {
+            const bool wasComposed = line.composed;
+            const QString oldHead = line.head;
+            const QRectF oldNumber = line.numberBounds;
             line.text = lines[n];
             layOut(line);
-            changed.append(int(n));
+            const bool numberOnly =
+                sameCount && wasComposed && line.composed && line.head == oldHead;
+            changed.append(
+                {int(n), numberOnly
+                             ? std::min(oldNumber.left(), line.numberBounds.left()) - kInkMargin
+                             : -1});
         } else if (!sameCount) {
-            changed.append(int(n));
+            changed.append({int(n), -1});
         }
         if (m_lineHeight == 0)
             m_lineHeight = line.height;
@@ -152,6 +162,9 @@ bool ReportLines::compose(Line &line)
                 runs.append(last);
             }
             line.headRuns = runs;
+            line.headBounds = QRectF();
+            for (const QGlyphRun &run : runs)
+                line.headBounds |= run.boundingRect();
             line.height = qCeil(probe->lineAt(0).height());
         }
     }
@@ -159,6 +172,7 @@ bool ReportLines::compose(Line &line)
     line.number = m_digits->run(QStringView(line.text).sliced(start),
                                 line.firstDigit[std::size_t(first)], &advance);
     line.right = line.firstDigit[std::size_t(first)].x() + advance;
+    line.numberBounds = line.number.boundingRect();
     line.composed = true;
     line.layout.reset();
     return true;
@@ -176,8 +190,12 @@ void ReportLines::draw(QPainter *painter, QPointF origin, const QRegion &region)
         if (!region.intersects(row))
             continue;
         if (line.composed) {
-            for (const QGlyphRun &run : line.headRuns)
-                painter->drawGlyphRun(at, run);
+            // A frame that changed only the number repaints only from the number on.
+            if (region.intersects(
+                    line.headBounds.translated(at).toAlignedRect().adjusted(-2, -2, 2, 2))) {
+                for (const QGlyphRun &run : line.headRuns)
+                    painter->drawGlyphRun(at, run);
+            }
             painter->drawGlyphRun(at, line.number);
         } else {
             line.layout->draw(painter, at);

@@ -41,10 +41,18 @@ public:
     // Lays lines out in `format` from now on; forgets every layout if it differs.
     void setFormat(const Format &format);
 
+    // What a new text changed on a line: its pixels from `left` on (from the block's left edge,
+    // in device-independent pixels; negative for the whole line).
+    struct Change {
+        int line;
+        qreal left;
+    };
+
     // Takes the lines of `text` (CR LF, a lone CR or a lone LF break a line) and lays out those
-    // that changed. Returns the numbers of the lines that changed, every line's if the number of
-    // lines did.
-    QList<int> setText(const QString &text);
+    // that changed. Returns what changed on which line, every line whole if the number of lines
+    // changed. A line whose number alone changed ("Red: 1299" to "Red: 1300") changes from the
+    // number's left on.
+    QList<Change> setText(const QString &text);
 
     // True when every line is printable ASCII on one line of the box: then each is one block of
     // one line in the document, all of one height, and draw() paints what the document would.
@@ -66,6 +74,8 @@ private:
         std::array<QPointF, 10> firstDigit{};
         std::array<bool, 10> firstDigitKnown{};
         QGlyphRun number;
+        QRectF headBounds;
+        QRectF numberBounds;
         bool composed = false;
         // Any other line: its layout.
         std::unique_ptr<QTextLayout> layout;
