@@ -54,9 +54,9 @@ BENCHMARK(BM_FrameAfterSixteenTicks)
     ->Repetitions(5)
     ->ReportAggregatesOnly();
 
-// The report box's display brought up to its text after a frame's worth of ticks: the changed
-// lines rewritten and laid out, before the paint.
-void BM_ReportDisplayAfterSixteenTicks(benchmark::State &state)
+// The report box's display following its text after a frame's worth of ticks, as at each frame
+// of a run: the changed lines laid out and marked for the paint (which the frame above times).
+void BM_ReportFrameAfterSixteenTicks(benchmark::State &state)
 {
     velorand::Form1 window;
     prepare(window);
@@ -65,10 +65,10 @@ void BM_ReportDisplayAfterSixteenTicks(benchmark::State &state)
         for (int tick = 0; tick < 16; ++tick)
             window.SpinTick();
         state.ResumeTiming();
-        window.reportBox()->refreshDisplay();
+        window.reportBox()->showFrame();
     }
 }
-BENCHMARK(BM_ReportDisplayAfterSixteenTicks)
+BENCHMARK(BM_ReportFrameAfterSixteenTicks)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly();
