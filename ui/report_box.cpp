@@ -23,6 +23,7 @@ ReportBox::ReportBox(QWidget *parent)
     [[maybe_unused]] static const bool accessible =
         (QAccessible::installFactory(&ReportBoxAccessible::create), true);
     connect(this, &QPlainTextEdit::textChanged, this, &ReportBox::onUserEdit);
+    m_sinceCatchUp.start();
 }
 
 void ReportBox::setText(const QString &text)
@@ -52,6 +53,7 @@ void ReportBox::refreshDisplay()
     document()->setUndoRedoEnabled(true);
     m_refreshing = false;
     m_documentBehind = false;
+    m_sinceCatchUp.start();
     stopDrawingLines();
 }
 
@@ -66,11 +68,9 @@ void ReportBox::stopDrawingLines()
 bool ReportBox::canDrawLines() const
 {
     // Not when the document would draw more than its lines: a cursor, a selection, a scrolled
-    // view, a placeholder. A screen reader follows the document's own changes, so while one
-    // listens the document keeps up frame by frame.
+    // view, a placeholder.
     return !hasFocus() && !textCursor().hasSelection() && verticalScrollBar()->value() == 0 &&
            horizontalScrollBar()->value() == 0 && placeholderText().isEmpty() &&
-           !QAccessible::isActive() &&
            !(document()->defaultTextOption().flags() &
              QTextOption::AddSpaceForLineAndParagraphSeparators);
 }
@@ -80,7 +80,11 @@ void ReportBox::showFrame()
     m_frameNeeded = false;
     if (!m_documentBehind)
         return;
-    if (!m_writtenSinceFrame || !canDrawLines()) {
+    // A screen reader hears of the text through the document's own changes, so while one
+    // listens the document also catches up every kAccessibleCatchUpMs during a run.
+    const bool listened = m_screenReaderListens() && m_sinceCatchUp.isValid() &&
+                          m_sinceCatchUp.elapsed() >= kAccessibleCatchUpMs;
+    if (!m_writtenSinceFrame || listened || !canDrawLines()) {
         refreshDisplay();
         return;
     }

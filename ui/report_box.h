@@ -2,6 +2,8 @@
 
 #include "ui/report_lines.h"
 
+#include <QAccessible>
+#include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QString>
 
@@ -17,10 +19,11 @@ namespace velorand {
 // stores the text, and the display follows once a frame (showFrame, which the window calls
 // before it paints): while the text keeps changing, the box draws its lines itself, laying out
 // and repainting only the lines that changed, exactly where its document would draw them; once
-// a frame passes without a write, the document catches up and draws again. Whatever reads or
-// acts on the document brings it up to the text first: the box's accessible interface before it
-// answers, the keyboard, the mouse and the focus before the box handles them. What the user
-// types becomes the box's text at once, with its breaks as CR LF, until the next write
+// a frame passes without a write, the document catches up and draws again (with a screen
+// reader listening, also every kAccessibleCatchUpMs, so that it hears of the changes). Whatever
+// reads or acts on the document brings it up to the text first: the box's accessible interface
+// before it answers, the keyboard, the mouse and the focus before the box handles them. What the
+// user types becomes the box's text at once, with its breaks as CR LF, until the next write
 // replaces it.
 class ReportBox : public QPlainTextEdit {
     Q_OBJECT
@@ -36,6 +39,11 @@ public:
 
     // True while the box draws its lines itself, its document behind the text.
     bool isDrawingLines() const { return m_drawingLines; }
+
+    // While a screen reader listens, the longest the document stays behind during a run.
+    static constexpr int kAccessibleCatchUpMs = 100;
+    // How the box learns whether a screen reader listens; QAccessible::isActive() unless set.
+    void setScreenReaderQuery(bool (*listening)()) { m_screenReaderListens = listening; }
 
 public slots:
     // Brings the document, and so the display, up to the text now.
@@ -69,6 +77,8 @@ private:
     bool m_frameNeeded = false;
     bool m_drawingLines = false;
     bool m_refreshing = false;
+    QElapsedTimer m_sinceCatchUp;
+    bool (*m_screenReaderListens)() = &QAccessible::isActive;
 };
 
 } // namespace velorand
