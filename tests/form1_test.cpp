@@ -500,45 +500,6 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(paints, 1, 1000);
     }
 
-    // A held repaint goes out at the first call saying the window has time once its frame is
-    // due, and not before: a run's frames come right after its ticks.
-    void framesComeAtTheCallThatAlignsThem()
-    {
-        QWidget widget;
-        widget.resize(100, 100);
-        FramePacer pacer(&widget, 20);
-        QElapsedTimer clock;
-        clock.start();
-        qint64 lastFrameMs = -1;
-        int frames = 0;
-        connect(&pacer, &FramePacer::frameStarting, this, [&] {
-            ++frames;
-            lastFrameMs = clock.elapsed();
-        });
-        int paints = 0;
-        PaintCounter counter(&paints);
-        widget.installEventFilter(&counter);
-        widget.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&widget));
-        QTRY_VERIFY(frames > 0 && paints > 0);
-
-        // Held: the frame is not due for 50 ms. No events run from here, so no timer can deliver.
-        pacer.deliverIfDue();
-        widget.update();
-        QCoreApplication::processEvents();
-        const int framesBefore = frames;
-        const int paintsBefore = paints;
-        const qint64 held = lastFrameMs;
-        while (frames == framesBefore && clock.elapsed() < held + 1000) {
-            pacer.deliverIfDue();
-            if (frames == framesBefore)
-                QCOMPARE(paints, paintsBefore);
-        }
-        QCOMPARE(frames, framesBefore + 1);
-        QCOMPARE(paints, paintsBefore + 1);
-        QVERIFY2(lastFrameMs >= held + 49, qPrintable(QString::number(lastFrameMs - held)));
-    }
-
     void accessibility()
     {
         QAccessible::setActive(true);

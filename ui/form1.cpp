@@ -131,10 +131,8 @@ Form1::Form1(std::unique_ptr<RandomSource> random, TickSource::Kind tickKind, QW
 
     writeRunState(*this, kStartupState);
     setFocusOrder();
-    // The report box's display follows its text once a frame, right before the paint; during
-    // a run the frame comes right after a tick, with the most time before the next.
+    // The report box's display follows its text once a frame, right before the paint.
     auto *pacer = new FramePacer(this);
-    connect(m_timer1, &TickSource::timeout, pacer, &FramePacer::deliverIfDue);
     connect(m_text2, &ReportBox::frameNeeded, pacer, &FramePacer::requestFrame);
     connect(pacer, &FramePacer::frameStarting, m_text2, &ReportBox::showFrame);
 }

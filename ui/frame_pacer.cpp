@@ -47,10 +47,8 @@ bool FramePacer::eventFilter(QObject *watched, QEvent *event)
         emit frameStarting();
         return false;
     }
-    if (!m_held.isActive()) {
-        const bool aligning = m_lastAlignNs >= 0 && now - m_lastAlignNs < m_intervalNs;
-        m_held.start(int((due - now + 999'999) / 1'000'000) + (aligning ? kAlignMs : 0));
-    }
+    if (!m_held.isActive())
+        m_held.start(int((due - now + 999'999) / 1'000'000));
     return true;
 }
 
@@ -62,16 +60,6 @@ void FramePacer::deliverHeldUpdate()
     QEvent update(QEvent::UpdateRequest);
     QCoreApplication::sendEvent(m_window, &update);
     m_delivering = false;
-}
-
-void FramePacer::deliverIfDue()
-{
-    const qint64 now = m_clock.nsecsElapsed();
-    m_lastAlignNs = now;
-    if (m_held.isActive() && now >= m_lastFrameNs + m_intervalNs) {
-        m_held.stop();
-        deliverHeldUpdate();
-    }
 }
 
 void FramePacer::requestFrame()

@@ -26,15 +26,9 @@ public:
 
     qint64 frameIntervalNs() const { return m_intervalNs; }
 
-    static constexpr int kAlignMs = 2;
-
 public slots:
     // Asks for a frame, paced like any repaint: frameStarting() follows within one frame.
     void requestFrame();
-    // Delivers a held repaint now if its frame is due. A caller that knows when the window has
-    // the most time, such as right after a tick of a 1 ms timer, calls it then; while it does,
-    // a held repaint waits up to kAlignMs past its frame for the call.
-    void deliverIfDue();
 
 signals:
     // The window is about to repaint what is dirty; whatever this makes dirty is painted too.
@@ -50,7 +44,6 @@ private:
     qint64 m_intervalNs;
     QElapsedTimer m_clock;
     qint64 m_lastFrameNs = 0;
-    qint64 m_lastAlignNs = -1;
     QTimer m_held;
     bool m_delivering = false;
     bool m_frameRequested = false;
