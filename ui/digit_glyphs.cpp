@@ -69,6 +69,7 @@ DigitGlyphs::DigitGlyphs(const QFont &font)
         }
         m_glyphs[d] = runs[0].glyphIndexes()[0];
         m_advances[d] = advance;
+        m_ink[d] = m_rawFont.boundingRect(m_glyphs[d]);
     }
 
     // Every ordered pair, "00" to "99", in one line: the glyph of pair k's first digit is glyph
@@ -96,6 +97,22 @@ DigitGlyphs::DigitGlyphs(const QFont &font)
         }
     }
     m_valid = true;
+}
+
+QRectF DigitGlyphs::inkBounds(QStringView digits, QPointF first) const
+{
+    QRectF ink;
+    qreal x = 0;
+    int previous = -1;
+    for (const QChar c : digits) {
+        const int d = c.unicode() - u'0';
+        if (previous >= 0)
+            x += m_kerning[previous][d];
+        ink |= m_ink[d].translated(first.x() + x, first.y());
+        x += m_advances[d];
+        previous = d;
+    }
+    return ink;
 }
 
 QGlyphRun DigitGlyphs::run(QStringView digits, QPointF first, qreal *advance) const

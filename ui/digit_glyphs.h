@@ -33,6 +33,9 @@ public:
     quint32 glyph(int d) const { return m_glyphs[std::size_t(d)]; }
     const QRawFont &rawFont() const { return m_rawFont; }
 
+    // The ink of digits laid out by run(), from the same first glyph position.
+    QRectF inkBounds(QStringView digits, QPointF first) const;
+
     // `digits` (ASCII digits only) with the first one's glyph at `first` (its left end on the
     // baseline); `advance` receives their width.
     QGlyphRun run(QStringView digits, QPointF first, qreal *advance) const;
@@ -41,6 +44,7 @@ private:
     QRawFont m_rawFont;
     std::array<quint32, 10> m_glyphs{};
     std::array<qreal, 10> m_advances{};
+    std::array<QRectF, 10> m_ink{};
     std::array<std::array<qreal, 10>, 10> m_kerning{};
     qreal m_baseline = 0;
     bool m_valid = false;

@@ -91,9 +91,11 @@ void ReportBox::showFrame()
     m_writtenSinceFrame = false;
     const QTextDocument *doc = document();
     const qreal margin = doc->documentMargin();
-    m_lines.setFormat(
-        {doc->defaultFont(), doc->documentLayout()->paintDevice(), doc->defaultTextOption(), margin,
-         viewport()->width() - 2 * margin - cursorWidth(), viewport()->devicePixelRatioF()});
+    // A line that comes within a few pixels of the width is left to the document to wrap or not.
+    constexpr int kSpare = 4;
+    m_lines.setFormat({doc->defaultFont(), doc->documentLayout()->paintDevice(),
+                       doc->defaultTextOption(), margin, viewport()->width() - 2 * margin - kSpare,
+                       viewport()->devicePixelRatioF()});
     const QList<ReportLines::Change> changes = m_lines.setText(m_text);
     if (!m_lines.isPlain()) {
         refreshDisplay();

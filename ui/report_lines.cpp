@@ -172,7 +172,8 @@ bool ReportLines::compose(Line &line)
     line.number = m_digits->run(QStringView(line.text).sliced(start),
                                 line.firstDigit[std::size_t(first)], &advance);
     line.right = line.firstDigit[std::size_t(first)].x() + advance;
-    line.numberBounds = line.number.boundingRect();
+    line.numberBounds = m_digits->inkBounds(QStringView(line.text).sliced(start),
+                                            line.firstDigit[std::size_t(first)]);
     line.composed = true;
     line.layout.reset();
     return true;
