@@ -5,7 +5,7 @@
 // bench script starts Xvfb); usage: spin_rate [games] [best|precise|coarse|ceiling ...]
 // "ceiling" is the timerfd source with an empty slot: what the machine itself delivers.
 // Each run prints "running <source>" when it starts, so a caller can read the process's CPU
-// time from outside over exactly the run.
+// time from outside over exactly the run; "hold" waits for the end of its input before going on.
 #include "ui/form1.h"
 
 #include <QApplication>
@@ -96,6 +96,13 @@ int main(int argc, char *argv[])
     if (sources.empty())
         sources = {"best", "coarse"};
     for (const std::string &source : sources) {
+        if (source == "hold") {
+            // Stays until its input closes, so that a caller can still read its CPU time from
+            // /proc once the result line is out.
+            while (std::getchar() != EOF) {
+            }
+            continue;
+        }
         if (source == "ceiling") {
             timeEmptyTicks(games);
             continue;
