@@ -1,7 +1,10 @@
 #include "ui/digit_glyphs.h"
 
+#include "ui/line_layout.h"
+
 #include <QPaintDevice>
 #include <QTextLayout>
+#include <QTextLine>
 #include <utility>
 #include <vector>
 
@@ -14,21 +17,11 @@ struct Shaped {
     qreal advance;
 };
 
-// `text` laid out on one line as QPainter::drawText lays out a line: left to right, as wide as
-// it needs, at the origin.
 Shaped shape(const QString &text, const QFont &font)
 {
     QTextLayout layout(text, font);
-    QTextOption option;
-    option.setTextDirection(Qt::LeftToRight);
-    option.setAlignment(Qt::AlignLeft);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    line.setLineWidth(0x01000000);
-    line.setPosition(QPointF(0, 0));
-    layout.endLayout();
-    return {layout.glyphRuns(), line.horizontalAdvance()};
+    layOutAsOneLine(layout);
+    return {layout.glyphRuns(), layout.lineAt(0).horizontalAdvance()};
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "ui/text_label.h"
 
 #include "ui/digit_glyphs.h"
+#include "ui/line_layout.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -39,8 +40,8 @@ bool TextLabel::paintsFromLayout(const QString &text) const
 {
     // The styles whose text drawing is QPainter::drawText in the palette's colour.
     const QString styleName = style()->name();
-    const bool plainStyle =
-        styleName == QLatin1String("fusion") || styleName == QLatin1String("windows");
+    const bool plainStyle = styleName.compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0 ||
+                            styleName.compare(QLatin1String("windows"), Qt::CaseInsensitive) == 0;
     return plainStyle && textFormat() == Qt::PlainText && !wordWrap() && frameWidth() == 0 &&
            margin() == 0 && indent() <= 0 && isEnabled() &&
            alignment() == (Qt::AlignHCenter | Qt::AlignTop) && styleSheet().isEmpty() &&
@@ -51,21 +52,11 @@ const QTextLayout &TextLabel::layoutFor(const QString &text)
 {
     if (m_layoutValid && m_layout.text() == text)
         return m_layout;
-    // As QPainter::drawText lays out a line it is given a rectangle for: left-aligned, as wide
-    // as it needs, and placed by the caller.
     m_layout.clearLayout();
     m_layout.setText(text);
     m_layout.setFont(QFont(font(), this));
-    QTextOption option;
-    option.setTextDirection(Qt::LeftToRight);
-    option.setAlignment(Qt::AlignLeft);
-    m_layout.setTextOption(option);
     m_layout.setCacheEnabled(true);
-    m_layout.beginLayout();
-    QTextLine line = m_layout.createLine();
-    line.setLineWidth(0x01000000);
-    line.setPosition(QPointF(0, 0));
-    m_layout.endLayout();
+    layOutAsOneLine(m_layout);
     m_layoutValid = true;
     return m_layout;
 }
