@@ -171,6 +171,14 @@ private slots:
             m_box->showFrame();
             QTRY_VERIFY(screenShowsWhatIsDrawn());
         }
+        // Fewer lines, then as many as before, as at Reset and the tick after it.
+        const QString full = next;
+        for (const QString &text : {QStringLiteral("0: 1"), full}) {
+            m_box->setText(text);
+            m_box->showFrame();
+            QVERIFY(m_box->isDrawingLines());
+            QTRY_VERIFY(screenShowsWhatIsDrawn());
+        }
         m_box->showFrame();
         QVERIFY(!m_box->isDrawingLines());
         QCOMPARE(m_box->toPlainText(), shownLines(next));

@@ -96,12 +96,13 @@ void ReportBox::showFrame()
     m_lines.setFormat({doc->defaultFont(), doc->documentLayout()->paintDevice(),
                        doc->defaultTextOption(), margin, viewport()->width() - 2 * margin - kSpare,
                        viewport()->devicePixelRatioF()});
+    const int linesBefore = m_lines.lineCount();
     const QList<ReportLines::Change> changes = m_lines.setText(m_text);
     if (!m_lines.isPlain()) {
         refreshDisplay();
         return;
     }
-    if (!m_drawingLines) {
+    if (!m_drawingLines || m_lines.lineCount() != linesBefore) {
         m_drawingLines = true;
         viewport()->update();
     } else {
