@@ -431,6 +431,14 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(m_form->reportBox()->toPlainText(), shown, 1000);
     }
 
+    // A write to the report alone, with nothing else on the window changed, still reaches the
+    // display: the box asks the window for a frame.
+    void reportAloneReachesTheDisplay()
+    {
+        m_form->setText(Text2, "a\r\nb");
+        QTRY_COMPARE_WITH_TIMEOUT(m_form->reportBox()->toPlainText(), QStringLiteral("a\nb"), 1000);
+    }
+
     void typingIntoTheReportIsItsTextUntilTheNextTick()
     {
         m_form->SpinTick();
