@@ -19,6 +19,13 @@ void prepare(velorand::Form1 &window)
     QCoreApplication::processEvents();
 }
 
+// A frame's worth of ticks: 16 at 1000 ticks a second and 60 frames.
+void tickAFrame(velorand::Form1 &window)
+{
+    for (int tick = 0; tick < 16; ++tick)
+        window.SpinTick();
+}
+
 void BM_SpinTickWindow(benchmark::State &state)
 {
     velorand::Form1 window;
@@ -39,8 +46,7 @@ void BM_FrameAfterSixteenTicks(benchmark::State &state)
     prepare(window);
     for (auto _ : state) {
         state.PauseTiming();
-        for (int tick = 0; tick < 16; ++tick)
-            window.SpinTick();
+        tickAFrame(window);
         // A frame has passed since the last one, so the window's frame pacer lets this through.
         QThread::usleep(17'000);
         state.ResumeTiming();
@@ -62,8 +68,7 @@ void BM_ReportFrameAfterSixteenTicks(benchmark::State &state)
     prepare(window);
     for (auto _ : state) {
         state.PauseTiming();
-        for (int tick = 0; tick < 16; ++tick)
-            window.SpinTick();
+        tickAFrame(window);
         state.ResumeTiming();
         window.reportBox()->showFrame();
     }

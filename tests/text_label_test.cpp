@@ -3,6 +3,7 @@
 // a number is laid out from are the text engine's own. Run at 1x and at 2x (QT_SCALE_FACTOR).
 #include "ui/digit_glyphs.h"
 #include "ui/text_label.h"
+#include "ui/window_layout.h"
 
 #include <QApplication>
 #include <QGlyphRun>
@@ -14,16 +15,6 @@
 using namespace velorand;
 
 namespace {
-
-QFont boldFont(qreal points)
-{
-    QFont font;
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans")});
-    font.setStyleHint(QFont::SansSerif);
-    font.setBold(true);
-    font.setPointSizeF(points);
-    return font;
-}
 
 // A stock label and a TextLabel side by side, set up as the window sets up its labels.
 struct LabelPair {
@@ -41,7 +32,7 @@ struct LabelPair {
             each->setTextFormat(Qt::PlainText);
             each->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
             each->resize(size);
-            each->setFont(boldFont(points));
+            each->setFont(layout::controlFont(points));
             QPalette palette = each->palette();
             palette.setColor(QPalette::WindowText, QColor(255, 255, 0));
             if (opaque)
@@ -114,7 +105,7 @@ private slots:
             QVERIFY2(pair.samePixels(), qPrintable(text));
         }
         for (QLabel *each : {&pair.stock, static_cast<QLabel *>(&pair.label)})
-            each->setFont(boldFont(13.5));
+            each->setFont(layout::controlFont(13.5));
         QVERIFY(pair.samePixels());
         for (const QString &text : QStringList{"Red", "1911"}) {
             pair.setText(text);
@@ -135,7 +126,7 @@ private slots:
     {
         QFETCH(qreal, points);
         QWidget device;
-        const QFont font(boldFont(points), &device);
+        const QFont font(layout::controlFont(points), &device);
         const std::shared_ptr<const DigitGlyphs> digits = DigitGlyphs::of(font, &device);
         QVERIFY(digits->isValid());
         QCOMPARE(DigitGlyphs::of(font, &device), digits);
@@ -143,8 +134,7 @@ private slots:
              QStringList{"0", "11", "111", "1011", "2011", "9876543210", "1211"}) {
             const QList<QGlyphRun> shaped = shapedRuns(number, font);
             QCOMPARE(shaped.size(), 1);
-            qreal advance = 0;
-            const QGlyphRun run = digits->run(number, QPointF(0, digits->baseline()), &advance);
+            const QGlyphRun run = digits->number(number, QPointF(0, digits->baseline())).glyphs;
             QCOMPARE(run.glyphIndexes(), shaped[0].glyphIndexes());
             QCOMPARE(run.positions(), shaped[0].positions());
             QCOMPARE(run.rawFont(), shaped[0].rawFont());

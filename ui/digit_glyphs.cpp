@@ -92,45 +92,31 @@ DigitGlyphs::DigitGlyphs(const QFont &font)
     m_valid = true;
 }
 
-QRectF DigitGlyphs::inkBounds(QStringView digits, QPointF first) const
-{
-    QRectF ink;
-    qreal x = 0;
-    int previous = -1;
-    for (const QChar c : digits) {
-        const int d = c.unicode() - u'0';
-        if (previous >= 0)
-            x += m_kerning[previous][d];
-        ink |= m_ink[d].translated(first.x() + x, first.y());
-        x += m_advances[d];
-        previous = d;
-    }
-    return ink;
-}
-
-QGlyphRun DigitGlyphs::run(QStringView digits, QPointF first, qreal *advance) const
+DigitGlyphs::Number DigitGlyphs::number(QStringView digits, QPointF first) const
 {
     QList<quint32> glyphs;
     QList<QPointF> positions;
     glyphs.reserve(digits.size());
     positions.reserve(digits.size());
+    Number number;
     qreal x = 0;
     int previous = -1;
     for (const QChar c : digits) {
         const int d = c.unicode() - u'0';
         if (previous >= 0)
             x += m_kerning[previous][d];
+        const QPointF at(first.x() + x, first.y());
         glyphs.append(m_glyphs[d]);
-        positions.append(QPointF(first.x() + x, first.y()));
+        positions.append(at);
+        number.ink |= m_ink[d].translated(at);
         x += m_advances[d];
         previous = d;
     }
-    QGlyphRun run;
-    run.setRawFont(m_rawFont);
-    run.setGlyphIndexes(glyphs);
-    run.setPositions(positions);
-    *advance = x;
-    return run;
+    number.glyphs.setRawFont(m_rawFont);
+    number.glyphs.setGlyphIndexes(glyphs);
+    number.glyphs.setPositions(positions);
+    number.advance = x;
+    return number;
 }
 
 } // namespace velorand

@@ -33,12 +33,16 @@ public:
     quint32 glyph(int d) const { return m_glyphs[std::size_t(d)]; }
     const QRawFont &rawFont() const { return m_rawFont; }
 
-    // The ink of digits laid out by run(), from the same first glyph position.
-    QRectF inkBounds(QStringView digits, QPointF first) const;
+    // A number laid out: its glyphs, its width and the box its ink fills.
+    struct Number {
+        QGlyphRun glyphs;
+        qreal advance = 0;
+        QRectF ink;
+    };
 
     // `digits` (ASCII digits only) with the first one's glyph at `first` (its left end on the
-    // baseline); `advance` receives their width.
-    QGlyphRun run(QStringView digits, QPointF first, qreal *advance) const;
+    // baseline).
+    Number number(QStringView digits, QPointF first) const;
 
 private:
     QRawFont m_rawFont;

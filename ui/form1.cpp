@@ -37,18 +37,6 @@ QString toQString(std::string_view text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// The bold control font. MS Sans Serif is rarely installed outside Windows; Liberation Sans has
-// the metrics of the classic UI faces, so every caption stays whole inside its control.
-QFont controlFont(qreal points)
-{
-    QFont font;
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans")});
-    font.setStyleHint(QFont::SansSerif);
-    font.setBold(true);
-    font.setPointSizeF(points);
-    return font;
-}
-
 // UTF-8 of a widget's text. Counters and the report are plain ASCII and take the short way;
 // a tick reads about two hundred of them.
 std::string toStdString(const QString &text)
@@ -83,7 +71,7 @@ QLabel *makeLabel(QWidget *parent, const QString &name, const QString &text,
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     label->setGeometry(layout::toPixels(rect));
-    label->setFont(controlFont(points));
+    label->setFont(layout::controlFont(points));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, textColor);
     label->setPalette(palette);
@@ -200,7 +188,7 @@ void Form1::buildSingleControls()
         case layout::Kind::LineEdit: {
             auto *box = new QLineEdit(text, this);
             box->setAlignment(Qt::AlignHCenter);
-            box->setFont(controlFont(control.points));
+            box->setFont(layout::controlFont(control.points));
             widget = box;
             break;
         }

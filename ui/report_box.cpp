@@ -82,8 +82,8 @@ void ReportBox::showFrame()
         return;
     // A screen reader hears of the text through the document's own changes, so while one
     // listens the document also catches up every kAccessibleCatchUpMs during a run.
-    const bool listened = m_screenReaderListens() && m_sinceCatchUp.isValid() &&
-                          m_sinceCatchUp.elapsed() >= kAccessibleCatchUpMs;
+    const bool listened =
+        m_screenReaderListens() && m_sinceCatchUp.elapsed() >= kAccessibleCatchUpMs;
     if (!m_writtenSinceFrame || listened || !canDrawLines()) {
         refreshDisplay();
         return;
@@ -120,14 +120,11 @@ void ReportBox::showFrame()
 
 void ReportBox::showLines()
 {
-    // Rewriting only the lines that changed leaves the layout of the others as it is. A lone CR
-    // or LF shows as a break too.
-    QString shown = m_text;
-    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
-    const QStringList lines = shown.split(u'\n');
+    // Rewriting only the lines that changed leaves the layout of the others as it is.
+    const QStringList lines = ReportLines::linesOf(m_text);
     QTextDocument *doc = document();
     if (doc->isEmpty() || lines.size() == 1) {
-        setPlainText(shown);
+        setPlainText(lines.join(u'\n'));
         return;
     }
     QTextCursor cursor(doc);

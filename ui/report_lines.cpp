@@ -25,14 +25,17 @@ bool isDigit(QChar c)
     return c >= u'0' && c <= u'9';
 }
 
-QStringList linesOf(const QString &text)
+// Glyphs can reach a little past their ink box once antialiased.
+constexpr qreal kInkMargin = 2;
+
+} // namespace
+
+QStringList ReportLines::linesOf(const QString &text)
 {
     QString lines = text;
     lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
     return lines.split(u'\n');
 }
-
-} // namespace
 
 ReportLines::ReportLines() = default;
 ReportLines::~ReportLines() = default;
@@ -58,8 +61,6 @@ void ReportLines::setFormat(const Format &format)
 
 QList<ReportLines::Change> ReportLines::setText(const QString &text)
 {
-    // Glyphs can reach a little past their ink box once antialiased.
-    constexpr qreal kInkMargin = 2;
     const QStringList lines = linesOf(text);
     QList<Change> changed;
     const bool sameCount = qsizetype(m_lines.size()) == lines.size();
@@ -168,12 +169,11 @@ bool ReportLines::compose(Line &line)
             line.height = qCeil(probe->lineAt(0).height());
         }
     }
-    qreal advance = 0;
-    line.number = m_digits->run(QStringView(line.text).sliced(start),
-                                line.firstDigit[std::size_t(first)], &advance);
-    line.right = line.firstDigit[std::size_t(first)].x() + advance;
-    line.numberBounds = m_digits->inkBounds(QStringView(line.text).sliced(start),
-                                            line.firstDigit[std::size_t(first)]);
+    const QPointF at = line.firstDigit[std::size_t(first)];
+    const DigitGlyphs::Number number = m_digits->number(QStringView(line.text).sliced(start), at);
+    line.number = number.glyphs;
+    line.numberBounds = number.ink;
+    line.right = at.x() + number.advance;
     line.composed = true;
     line.layout.reset();
     return true;
@@ -192,8 +192,9 @@ void ReportLines::draw(QPainter *painter, QPointF origin, const QRegion &region)
             continue;
         if (line.composed) {
             // A frame that changed only the number repaints only from the number on.
-            if (region.intersects(
-                    line.headBounds.translated(at).toAlignedRect().adjusted(-2, -2, 2, 2))) {
+            if (region.intersects(line.headBounds.translated(at)
+                                      .adjusted(-kInkMargin, -kInkMargin, kInkMargin, kInkMargin)
+                                      .toAlignedRect())) {
                 for (const QGlyphRun &run : line.headRuns)
                     painter->drawGlyphRun(at, run);
             }

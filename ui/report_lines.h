@@ -38,6 +38,9 @@ public:
     ReportLines();
     ~ReportLines();
 
+    // The lines of `text` as the box shows them: CR LF, a lone CR or a lone LF breaks a line.
+    static QStringList linesOf(const QString &text);
+
     // Lays lines out in `format` from now on; forgets every layout if it differs.
     void setFormat(const Format &format);
 
@@ -48,10 +51,9 @@ public:
         qreal left;
     };
 
-    // Takes the lines of `text` (CR LF, a lone CR or a lone LF break a line) and lays out those
-    // that changed. Returns what changed on which line, every line whole if the number of lines
-    // changed. A line whose number alone changed ("Red: 1299" to "Red: 1300") changes from the
-    // number's left on.
+    // Takes the lines of `text` (linesOf) and lays out those that changed. Returns what changed on
+    // which line, every line whole if the number of lines changed. A line whose number alone
+    // changed ("Red: 1299" to "Red: 1300") changes from the number's left on.
     QList<Change> setText(const QString &text);
 
     // True when every line is printable ASCII on one line of the box: then each is one block of

@@ -61,6 +61,12 @@ const QTextLayout &TextLabel::layoutFor(const QString &text)
     return m_layout;
 }
 
+void TextLabel::forgetLayout()
+{
+    m_layoutValid = false;
+    m_digits.reset();
+}
+
 void TextLabel::paintEvent(QPaintEvent *event)
 {
     const QString current = text();
@@ -79,10 +85,10 @@ void TextLabel::paintEvent(QPaintEvent *event)
         if (!m_digits)
             m_digits = DigitGlyphs::of(font(), this);
         if (m_digits->isValid()) {
-            qreal advance = 0;
-            const QGlyphRun run =
-                m_digits->run(current, QPointF(0, m_digits->baseline()), &advance);
-            painter.drawGlyphRun(QPointF(r.x() + (r.width() - advance) / 2, r.y()), run);
+            const DigitGlyphs::Number number =
+                m_digits->number(current, QPointF(0, m_digits->baseline()));
+            painter.drawGlyphRun(QPointF(r.x() + (r.width() - number.advance) / 2, r.y()),
+                                 number.glyphs);
             return;
         }
     }
@@ -93,8 +99,7 @@ void TextLabel::paintEvent(QPaintEvent *event)
 void TextLabel::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
-        m_layoutValid = false;
-        m_digits.reset();
+        forgetLayout();
     }
     QLabel::changeEvent(event);
 }
@@ -103,8 +108,7 @@ bool TextLabel::event(QEvent *event)
 {
     // A screen of another resolution gives the same font other metrics.
     if (event->type() == QEvent::ScreenChangeInternal) {
-        m_layoutValid = false;
-        m_digits.reset();
+        forgetLayout();
     }
     return QLabel::event(event);
 }

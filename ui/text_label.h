@@ -28,6 +28,8 @@ protected:
 
 private:
     bool paintsFromLayout(const QString &text) const;
+    // Forgets the layout and the digit glyphs, after the font or its resolution changed.
+    void forgetLayout();
     // The layout of `text`, built when the text or the font has changed since the last one.
     const QTextLayout &layoutFor(const QString &text);
 

@@ -6,6 +6,7 @@
 #include "simulation/board.h"
 #include "simulation/controls.h"
 
+#include <QFont>
 #include <QRect>
 #include <QtGlobal>
 #include <array>
@@ -58,6 +59,18 @@ constexpr TwipRect countRect(int n)
 constexpr qreal kSmallPoints = 9.75;
 constexpr qreal kMediumPoints = 12.0;
 constexpr qreal kLargePoints = 13.5;
+
+// The bold control font. MS Sans Serif is rarely installed outside Windows; Liberation Sans has
+// the metrics of the classic UI faces, so every caption stays whole inside its control.
+inline QFont controlFont(qreal points)
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans")});
+    font.setStyleHint(QFont::SansSerif);
+    font.setBold(true);
+    font.setPointSizeF(points);
+    return font;
+}
 
 // The single controls of the middle and right columns. A point size of 0 means the default
 // font of the platform.
