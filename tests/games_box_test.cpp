@@ -195,7 +195,7 @@ private slots:
         click(Command1);
         QTRY_VERIFY_WITH_TIMEOUT(!m_form->isEnabled(Timer1), 5000);
         ReportBox *report = m_form->reportBox();
-        report->refreshDisplay();
+        report->syncDocument();
         report->setFocus();
         report->selectAll();
         QTest::keyClicks(report, "kept");

@@ -1,7 +1,7 @@
 // The report box's display: while a run writes it, the box draws the lines itself, exactly as
-// its document would, repainting only the lines a frame changed; once the writes stop the
-// document catches up; whatever reads or acts on the document finds it current. Run at 1x and
-// at 2x (QT_SCALE_FACTOR).
+// its document would, caret included, repainting only the lines a frame changed; once the
+// writes stop the document catches up; whatever reads or acts on the document finds it
+// current. Run at 1x and at 2x (QT_SCALE_FACTOR).
 #include "ui/report_box.h"
 
 #include <QApplication>
@@ -100,37 +100,65 @@ private slots:
     }
     void cleanup() { m_window.reset(); }
 
-    // Drawn lines and the document's own drawing are the same pixels, whatever the lines.
+    // Drawn lines and the document's own drawing are the same pixels, whatever the lines, the
+    // caret included while the box has the focus.
     void linesLookAsTheDocument_data()
     {
         QTest::addColumn<QString>("before"); // the text the document shows
         QTest::addColumn<QString>("text");   // the text written next
-        QTest::addColumn<bool>("drawsLines");
-        QTest::newRow("report at zero") << QString() << report(0) << true;
-        QTest::newRow("a report later") << report(3) << report(4) << true;
-        QTest::newRow("large counts") << report(5) << report(4000) << true;
-        QTest::newRow("empty") << report(2) << QString() << true;
-        QTest::newRow("lone CR and LF") << report(2) << QStringLiteral("a\rb\nc\r\n\r\nd") << true;
-        QTest::newRow("more lines than fit") << QString() << report(1) + "\r\n" + report(2) << true;
+        QTest::addColumn<bool>("focused");
+        QTest::newRow("report at zero") << QString() << report(0) << false;
+        QTest::newRow("a report later") << report(3) << report(4) << false;
+        QTest::newRow("large counts") << report(5) << report(4000) << false;
+        QTest::newRow("empty") << report(2) << QString() << false;
+        QTest::newRow("lone CR and LF") << report(2) << QStringLiteral("a\rb\nc\r\n\r\nd") << false;
+        QTest::newRow("more lines than fit")
+            << QString() << report(1) + "\r\n" + report(2) << false;
         QTest::newRow("a tab") << report(1) << QStringLiteral("a\tb\r\nc") << false;
-        QTest::newRow("accents") << report(1) << QStringLiteral("Zéro: 1") << false;
-        QTest::newRow("too wide for a line") << report(1) << QString(200, u'8') << false;
+        QTest::newRow("accents") << report(1) << QStringLiteral("Zéro: 1\r\nÅ") << false;
+        QTest::newRow("wrapped") << report(1) << QString(200, u'8') + "\r\n1: 2" << false;
+        QTest::newRow("focused") << report(3) << report(4) << true;
+        QTest::newRow("focused, caret past the new line's end")
+            << report(3000) << report(0) << true;
     }
     void linesLookAsTheDocument()
     {
         QFETCH(QString, before);
         QFETCH(QString, text);
-        QFETCH(bool, drawsLines);
+        QFETCH(bool, focused);
+        // A caret that does not blink, so that both drawings have it.
+        QApplication::setCursorFlashTime(0);
         m_box->setText(before);
-        m_box->refreshDisplay();
+        m_box->syncDocument();
+        if (focused) {
+            m_box->setFocus();
+            QTRY_VERIFY(m_box->hasFocus());
+            QTextCursor caret(m_box->document()->findBlockByNumber(7));
+            caret.movePosition(QTextCursor::EndOfBlock);
+            m_box->setTextCursor(caret);
+        }
         m_box->setText(text);
         m_box->showFrame();
-        QCOMPARE(m_box->isDrawingLines(), drawsLines);
+        QCOMPARE(m_box->display(), ReportBox::Display::Lines);
         const QImage lines = drawn();
-        m_box->refreshDisplay();
-        QVERIFY(!m_box->isDrawingLines());
+        m_box->syncDocument();
+        QCOMPARE(m_box->display(), ReportBox::Display::Document);
         QCOMPARE(m_box->toPlainText(), shownLines(text));
         QCOMPARE(lines, drawn());
+        QApplication::setCursorFlashTime(1000);
+    }
+
+    // A selection is the document's to draw: a frame with one brings the document up to the
+    // text.
+    void aSelectionIsDrawnByTheDocument()
+    {
+        m_box->setText(report(1));
+        m_box->syncDocument();
+        m_box->selectAll();
+        m_box->setText(report(2));
+        m_box->showFrame();
+        QCOMPARE(m_box->display(), ReportBox::Display::Document);
+        QCOMPARE(m_box->toPlainText(), shownLines(report(2)));
     }
 
     // Frame by frame the screen shows the latest text, the frame repainting only the lines
@@ -140,7 +168,7 @@ private slots:
         PaintRecorder recorder;
         m_box->viewport()->installEventFilter(&recorder);
         m_box->setText(report(1));
-        m_box->refreshDisplay();
+        m_box->syncDocument();
         m_box->setText(report(2));
         m_box->showFrame();
         QTRY_VERIFY(!recorder.regions.isEmpty());
@@ -160,9 +188,9 @@ private slots:
         QVERIFY(repainted.intersects(row(3)) && repainted.intersects(row(9)));
         QCOMPARE(repainted - changedRows, QRegion());
 
-        // The screen shows the new text as the document would draw it, also once a number has
-        // grown shorter and a head has changed.
-        QVERIFY(m_box->isDrawingLines());
+        // The screen shows the new text as the document would draw it, also once a line has
+        // grown shorter and once its start has changed.
+        QCOMPARE(m_box->display(), ReportBox::Display::Lines);
         QVERIFY(screenShowsWhatIsDrawn());
         for (const auto &[from, to] :
              {std::pair{"\r\n3: 946", "\r\n3: 1"}, std::pair{"\r\n9: 131", "\r\nNine: 131"}}) {
@@ -176,11 +204,11 @@ private slots:
         for (const QString &text : {QStringLiteral("0: 1"), full}) {
             m_box->setText(text);
             m_box->showFrame();
-            QVERIFY(m_box->isDrawingLines());
+            QCOMPARE(m_box->display(), ReportBox::Display::Lines);
             QTRY_VERIFY(screenShowsWhatIsDrawn());
         }
         m_box->showFrame();
-        QVERIFY(!m_box->isDrawingLines());
+        QCOMPARE(m_box->display(), ReportBox::Display::Document);
         QCOMPARE(m_box->toPlainText(), shownLines(next));
         QTRY_VERIFY(screenShowsWhatIsDrawn());
     }
@@ -192,7 +220,7 @@ private slots:
     {
         m_box->setScreenReaderQuery([] { return true; });
         m_box->setText(report(1));
-        m_box->refreshDisplay();
+        m_box->syncDocument();
         QElapsedTimer clock;
         clock.start();
         qint64 caughtUpAt = -1;
@@ -200,7 +228,7 @@ private slots:
         while (caughtUpAt < 0 && clock.elapsed() < 5000) {
             m_box->setText(report(seed++));
             m_box->showFrame();
-            if (!m_box->isDrawingLines())
+            if (m_box->display() == ReportBox::Display::Document)
                 caughtUpAt = clock.elapsed();
         }
         QVERIFY2(caughtUpAt >= ReportBox::kAccessibleCatchUpMs - 1 &&
@@ -221,10 +249,10 @@ private slots:
     {
         QFETCH(int, action);
         m_box->setText(report(1));
-        m_box->refreshDisplay();
+        m_box->syncDocument();
         m_box->setText(report(2));
         m_box->showFrame();
-        QVERIFY(m_box->isDrawingLines());
+        QCOMPARE(m_box->display(), ReportBox::Display::Lines);
         switch (action) {
         case 0:
             m_box->setFocus();
@@ -237,7 +265,7 @@ private slots:
             QTest::keyClick(m_box, Qt::Key_End, Qt::ControlModifier);
             break;
         }
-        QVERIFY(!m_box->isDrawingLines());
+        QCOMPARE(m_box->display(), ReportBox::Display::Document);
         QCOMPARE(m_box->toPlainText(), shownLines(report(2)));
     }
 };

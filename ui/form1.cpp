@@ -7,10 +7,11 @@
 #include "ui/frame_extents.h"
 #include "ui/frame_pacer.h"
 #include "ui/report_box.h"
-#include "ui/text_label.h"
+#include "ui/report_box_accessible.h"
 #include "ui/tick_source.h"
 #include "ui/window_layout.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QIcon>
@@ -66,7 +67,7 @@ QPushButton *button(QWidget *widget)
 QLabel *makeLabel(QWidget *parent, const QString &name, const QString &text,
                   const layout::TwipRect &rect, qreal points, QColor textColor)
 {
-    auto *label = new TextLabel(text, parent);
+    auto *label = new QLabel(text, parent);
     label->setObjectName(name);
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -93,6 +94,8 @@ Form1::Form1(std::unique_ptr<RandomSource> random, TickSource::Kind tickKind, QW
     , m_random(random ? std::move(random) : std::make_unique<MersenneRandom>())
     , m_seedClock(clockSeed)
 {
+    [[maybe_unused]] static const bool accessible =
+        (QAccessible::installFactory(&ReportBoxAccessible::create), true);
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Velorand"));
     setWindowIcon(QIcon::fromTheme(QStringLiteral("org.velorand.velorand"),
@@ -119,8 +122,10 @@ Form1::Form1(std::unique_ptr<RandomSource> random, TickSource::Kind tickKind, QW
 
     writeRunState(*this, kStartupState);
     setFocusOrder();
-    // The report box's display follows its text once a frame, right before the paint.
+    // A tick's changes are painted once a frame, and the report box's display follows its
+    // text right before the paint.
     auto *pacer = new FramePacer(this);
+    connect(m_timer1, &TickSource::timeout, pacer, &FramePacer::holdRepaint);
     connect(m_text2, &ReportBox::frameNeeded, pacer, &FramePacer::requestFrame);
     connect(pacer, &FramePacer::frameStarting, m_text2, &ReportBox::showFrame);
 }

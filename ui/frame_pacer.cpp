@@ -26,48 +26,43 @@ FramePacer::FramePacer(QWidget *window, qreal framesPerSecond)
     : QObject(window)
     , m_window(window)
     , m_intervalNs(std::llround(1e9 / (framesPerSecond > 0 ? framesPerSecond : screenRate())))
+    , m_lastFrameNs(-m_intervalNs)
 {
     m_clock.start();
-    m_lastFrameNs = -m_intervalNs;
-    m_held.setSingleShot(true);
-    m_held.setTimerType(Qt::PreciseTimer);
-    connect(&m_held, &QTimer::timeout, this, &FramePacer::deliverHeldUpdate);
-    window->installEventFilter(this);
+    m_due.setSingleShot(true);
+    m_due.setTimerType(Qt::PreciseTimer);
+    connect(&m_due, &QTimer::timeout, this, &FramePacer::deliverFrame);
 }
 
-bool FramePacer::eventFilter(QObject *watched, QEvent *event)
+void FramePacer::holdRepaint()
 {
-    if (watched != m_window || event->type() != QEvent::UpdateRequest || m_delivering)
-        return false;
-    const qint64 now = m_clock.nsecsElapsed();
-    const qint64 due = m_lastFrameNs + m_intervalNs;
-    m_frameRequested = false;
-    if (!m_held.isActive() && now >= due) {
-        m_lastFrameNs = now;
-        emit frameStarting();
-        return false;
+    const qint64 wait = m_lastFrameNs + m_intervalNs - m_clock.nsecsElapsed();
+    if (wait <= 0) {
+        deliverFrame();
+        return;
     }
-    if (!m_held.isActive())
-        m_held.start(int((due - now + 999'999) / 1'000'000));
-    return true;
-}
-
-void FramePacer::deliverHeldUpdate()
-{
-    m_lastFrameNs = m_clock.nsecsElapsed();
-    emit frameStarting();
-    m_delivering = true;
-    QEvent update(QEvent::UpdateRequest);
-    QCoreApplication::sendEvent(m_window, &update);
-    m_delivering = false;
+    // Qt posts one repaint request and no other until the window has repainted, so taking it
+    // back holds every change until deliverFrame().
+    QCoreApplication::removePostedEvents(m_window, QEvent::UpdateRequest);
+    if (!m_due.isActive())
+        m_due.start(int((wait + 999'999) / 1'000'000));
 }
 
 void FramePacer::requestFrame()
 {
-    if (m_frameRequested)
+    if (m_due.isActive())
         return;
-    m_frameRequested = true;
-    QCoreApplication::postEvent(m_window, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
+    const qint64 wait = m_lastFrameNs + m_intervalNs - m_clock.nsecsElapsed();
+    m_due.start(wait > 0 ? int((wait + 999'999) / 1'000'000) : 0);
+}
+
+void FramePacer::deliverFrame()
+{
+    m_due.stop();
+    m_lastFrameNs = m_clock.nsecsElapsed();
+    emit frameStarting();
+    QEvent update(QEvent::UpdateRequest);
+    QCoreApplication::sendEvent(m_window, &update);
 }
 
 } // namespace velorand

@@ -1,18 +1,39 @@
 #include "ui/report_box.h"
 
-#include "ui/report_box_accessible.h"
-
 #include <QAbstractTextDocumentLayout>
-#include <QAccessible>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QtMath>
+#include <algorithm>
 
 namespace velorand {
+
+namespace {
+
+// A place in the text by line and column, which a rewrite of the lines keeps.
+struct TextPlace {
+    int line;
+    int column;
+};
+
+TextPlace placeOf(const QTextDocument *doc, int position)
+{
+    const QTextBlock block = doc->findBlock(position);
+    return {block.blockNumber(), position - block.position()};
+}
+
+int positionOf(const QTextDocument *doc, TextPlace place)
+{
+    QTextBlock block = doc->findBlockByNumber(place.line);
+    if (!block.isValid())
+        block = doc->lastBlock();
+    return block.position() + std::clamp(place.column, 0, block.length() - 1);
+}
+
+} // namespace
 
 ReportBox::ReportBox(QWidget *parent)
     : QPlainTextEdit(parent)
@@ -20,134 +41,128 @@ ReportBox::ReportBox(QWidget *parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setTabChangesFocus(true);
-    [[maybe_unused]] static const bool accessible =
-        (QAccessible::installFactory(&ReportBoxAccessible::create), true);
     connect(this, &QPlainTextEdit::textChanged, this, &ReportBox::onUserEdit);
-    m_sinceCatchUp.start();
+    m_sinceSync.start();
 }
 
 void ReportBox::setText(const QString &text)
 {
     m_text = text;
-    m_documentBehind = true;
-    m_writtenSinceFrame = true;
-    needFrame();
-}
-
-void ReportBox::needFrame()
-{
-    if (!m_frameNeeded) {
-        m_frameNeeded = true;
+    if (m_text != m_shown)
         emit frameNeeded();
-    }
-}
-
-void ReportBox::refreshDisplay()
-{
-    if (!m_documentBehind || m_refreshing)
-        return;
-    // The program's own writes are not the user's edits to undo.
-    m_refreshing = true;
-    document()->setUndoRedoEnabled(false);
-    showLines();
-    document()->setUndoRedoEnabled(true);
-    m_refreshing = false;
-    m_documentBehind = false;
-    m_sinceCatchUp.start();
-    stopDrawingLines();
-}
-
-void ReportBox::stopDrawingLines()
-{
-    if (m_drawingLines) {
-        m_drawingLines = false;
-        viewport()->update();
-    }
-}
-
-bool ReportBox::canDrawLines() const
-{
-    // Not when the document would draw more than its lines: a cursor, a selection, a scrolled
-    // view, a placeholder.
-    return !hasFocus() && !textCursor().hasSelection() && verticalScrollBar()->value() == 0 &&
-           horizontalScrollBar()->value() == 0 && placeholderText().isEmpty() &&
-           !(document()->defaultTextOption().flags() &
-             QTextOption::AddSpaceForLineAndParagraphSeparators);
 }
 
 void ReportBox::showFrame()
 {
-    m_frameNeeded = false;
-    if (!m_documentBehind)
-        return;
-    // A screen reader hears of the text through the document's own changes, so while one
-    // listens the document also catches up every kAccessibleCatchUpMs during a run.
-    const bool listened =
-        m_screenReaderListens() && m_sinceCatchUp.elapsed() >= kAccessibleCatchUpMs;
-    if (!m_writtenSinceFrame || listened || !canDrawLines()) {
-        refreshDisplay();
+    if (m_text == m_shown) {
+        // No write since the last frame: the document catches up.
+        syncDocument();
         return;
     }
-    m_writtenSinceFrame = false;
-    const QTextDocument *doc = document();
-    const qreal margin = doc->documentMargin();
-    // A line that comes within a few pixels of the width is left to the document to wrap or not.
-    constexpr int kSpare = 4;
-    m_lines.setFormat({doc->defaultFont(), doc->documentLayout()->paintDevice(),
-                       doc->defaultTextOption(), margin, viewport()->width() - 2 * margin - kSpare,
-                       viewport()->devicePixelRatioF()});
-    const int linesBefore = m_lines.lineCount();
-    const QList<ReportLines::Change> changes = m_lines.setText(m_text);
-    if (!m_lines.isPlain()) {
-        refreshDisplay();
+    // A screen reader hears of the text through the document's own changes, and a selection
+    // is the document's to draw.
+    const bool listened = m_screenReaderListens() && m_sinceSync.elapsed() >= kAccessibleCatchUpMs;
+    if (listened || textCursor().hasSelection()) {
+        syncDocument();
         return;
     }
-    if (!m_drawingLines || m_lines.lineCount() != linesBefore) {
-        m_drawingLines = true;
-        viewport()->update();
-    } else {
-        const QPointF origin = contentOffset();
-        const int height = qCeil(m_lines.lineHeight()) + 1;
-        for (const ReportLines::Change &change : changes) {
-            const int left = change.left < 0 ? 0 : qFloor(origin.x() + change.left);
-            viewport()->update(left, qFloor(origin.y() + change.line * m_lines.lineHeight()),
-                               viewport()->width() - left, height);
-        }
-    }
-    // The first frame without a write brings the document up to the text.
-    needFrame();
+    showLines();
+    emit frameNeeded();
 }
 
 void ReportBox::showLines()
 {
-    // Rewriting only the lines that changed leaves the layout of the others as it is.
-    const QStringList lines = ReportLines::linesOf(m_text);
-    QTextDocument *doc = document();
-    if (doc->isEmpty() || lines.size() == 1) {
-        setPlainText(lines.join(u'\n'));
+    // The document wraps its blocks at the viewport's width, less its margin on either side.
+    const QTextDocument *doc = document();
+    const qreal margin = doc->documentMargin();
+    const qreal width = lineWrapMode() == WidgetWidth ? viewport()->width() - 2 * margin : 0;
+    m_lines.setFormat({doc->defaultFont(), doc->documentLayout()->paintDevice(),
+                       doc->defaultTextOption(), margin, width});
+    const int linesBefore = m_display == Display::Lines ? m_lines.lineCount() : -1;
+    const QList<int> changed = m_lines.setText(m_text);
+    m_shown = m_text;
+    if (m_display == Display::Document || m_lines.lineCount() != linesBefore) {
+        m_display = Display::Lines;
+        viewport()->update();
         return;
     }
-    QTextCursor cursor(doc);
-    cursor.beginEditBlock();
-    QTextBlock block = doc->firstBlock();
-    qsizetype i = 0;
-    for (; i < lines.size() && block.isValid(); ++i, block = block.next()) {
-        if (block.text() != lines[i]) {
-            cursor.setPosition(block.position());
-            cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-            cursor.insertText(lines[i]);
+    // The changed lines whole, and the caret's line, whose caret goes where the new text puts it.
+    const int first = firstShownLine();
+    const QPointF origin = contentOffset();
+    auto updateLine = [&](int n) {
+        if (n < first)
+            return;
+        const qreal top = origin.y() + m_lines.top(n) - m_lines.top(first);
+        viewport()->update(0, qFloor(top), viewport()->width(), qCeil(m_lines.height(n)) + 1);
+    };
+    for (int n : changed)
+        updateLine(n);
+    if (hasFocus())
+        updateLine(textCursor().blockNumber());
+}
+
+void ReportBox::syncDocument()
+{
+    if (m_writingDocument || (m_display == Display::Document && m_shown == m_text))
+        return;
+    writeDocument();
+    m_shown = m_text;
+    m_sinceSync.start();
+    if (m_display == Display::Lines) {
+        m_display = Display::Document;
+        viewport()->update();
+    }
+}
+
+void ReportBox::writeDocument()
+{
+    // The program's own writes are not the user's edits to undo. Rewriting only the blocks
+    // that changed leaves the layout of the others as it is. The caret and the selection keep
+    // their lines and columns, as the drawn lines show them.
+    m_writingDocument = true;
+    QTextDocument *doc = document();
+    const QTextCursor before = textCursor();
+    const TextPlace anchor = placeOf(doc, before.anchor());
+    const TextPlace position = placeOf(doc, before.position());
+    doc->setUndoRedoEnabled(false);
+    const QStringList lines = ReportLines::linesOf(m_text);
+    if (doc->isEmpty() || lines.size() == 1) {
+        setPlainText(lines.join(u'\n'));
+    } else {
+        QTextCursor cursor(doc);
+        cursor.beginEditBlock();
+        QTextBlock block = doc->firstBlock();
+        qsizetype i = 0;
+        for (; i < lines.size() && block.isValid(); ++i, block = block.next()) {
+            if (block.text() != lines[i]) {
+                cursor.setPosition(block.position());
+                cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+                cursor.insertText(lines[i]);
+            }
         }
+        if (block.isValid()) {
+            // Fewer lines than shown: drop the rest, with the break before them.
+            cursor.setPosition(block.position() - 1);
+            cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+            cursor.removeSelectedText();
+        } else if (i < lines.size()) {
+            cursor.movePosition(QTextCursor::End);
+            cursor.insertText(u'\n' + lines.sliced(i).join(u'\n'));
+        }
+        cursor.endEditBlock();
     }
-    if (block.isValid()) {
-        // Fewer lines than shown: drop the rest, with the break before them.
-        cursor.setPosition(block.position() - 1);
-        cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
-        cursor.removeSelectedText();
-    } else if (i < lines.size()) {
-        cursor.movePosition(QTextCursor::End);
-        cursor.insertText(u'\n' + lines.sliced(i).join(u'\n'));
-    }
-    cursor.endEditBlock();
+    doc->setUndoRedoEnabled(true);
+    QTextCursor after(doc);
+    after.setPosition(positionOf(doc, anchor));
+    after.setPosition(positionOf(doc, position), QTextCursor::KeepAnchor);
+    if (after != textCursor())
+        setTextCursor(after);
+    m_writingDocument = false;
+}
+
+int ReportBox::firstShownLine() const
+{
+    return std::clamp(firstVisibleBlock().blockNumber(), 0, std::max(m_lines.lineCount() - 1, 0));
 }
 
 bool ReportBox::event(QEvent *event)
@@ -157,7 +172,7 @@ bool ReportBox::event(QEvent *event)
     case QEvent::KeyPress:
     case QEvent::InputMethod:
     case QEvent::FocusIn:
-        refreshDisplay();
+        syncDocument();
         break;
     default:
         break;
@@ -173,7 +188,7 @@ bool ReportBox::viewportEvent(QEvent *event)
     case QEvent::ContextMenu:
     case QEvent::DragEnter:
     case QEvent::Drop:
-        refreshDisplay();
+        syncDocument();
         break;
     default:
         break;
@@ -183,15 +198,30 @@ bool ReportBox::viewportEvent(QEvent *event)
 
 void ReportBox::paintEvent(QPaintEvent *event)
 {
-    if (!m_drawingLines) {
+    if (m_display == Display::Document) {
         QPlainTextEdit::paintEvent(event);
         return;
     }
-    // As QPlainTextEdit paints an unscrolled document with no cursor or selection: each block at
-    // the content offset, one below the other, in the text colour.
+    // As QPlainTextEdit paints a document without a selection: each block from the first
+    // visible one at the content offset, one below the other, in the text colour, the right
+    // margin kept clean; the caret, while it blinks on, in its block.
+    const QAbstractTextDocumentLayout::PaintContext context = getPaintContext();
+    const QPointF origin = contentOffset();
+    QRect clip = event->rect();
+    clip.setRight(std::min(clip.right(), int(origin.x() + viewport()->width() -
+                                             document()->documentMargin() + cursorWidth())));
     QPainter painter(viewport());
-    painter.setPen(palette().text().color());
-    m_lines.draw(&painter, contentOffset(), event->region());
+    painter.setBrushOrigin(origin);
+    painter.setClipRect(clip);
+    painter.setPen(context.palette.text().color());
+    const int first = firstShownLine();
+    m_lines.draw(&painter, origin, first, clip);
+    const bool hasCaret = !isReadOnly() || (textInteractionFlags() & Qt::TextSelectableByKeyboard);
+    if (hasCaret && context.cursorPosition >= 0) {
+        const QTextCursor cursor = textCursor();
+        m_lines.drawCursor(&painter, origin, first, cursor.blockNumber(), cursor.positionInBlock(),
+                           cursorWidth());
+    }
 }
 
 void ReportBox::changeEvent(QEvent *event)
@@ -202,7 +232,7 @@ void ReportBox::changeEvent(QEvent *event)
     case QEvent::StyleChange:
     case QEvent::PaletteChange:
     case QEvent::EnabledChange:
-        refreshDisplay();
+        syncDocument();
         break;
     default:
         break;
@@ -212,20 +242,22 @@ void ReportBox::changeEvent(QEvent *event)
 void ReportBox::resizeEvent(QResizeEvent *event)
 {
     QPlainTextEdit::resizeEvent(event);
-    refreshDisplay();
+    syncDocument();
 }
 
 void ReportBox::onUserEdit()
 {
-    if (m_refreshing)
+    if (m_writingDocument)
         return;
     // The display is what the user edited, so it is the text now, its breaks as CR LF.
     QString typed = document()->toRawText();
     typed.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"))
         .replace(QChar::LineSeparator, QStringLiteral("\r\n"));
-    m_text = typed;
-    m_documentBehind = false;
-    stopDrawingLines();
+    m_text = m_shown = typed;
+    if (m_display == Display::Lines) {
+        m_display = Display::Document;
+        viewport()->update();
+    }
 }
 
 } // namespace velorand

@@ -16,19 +16,27 @@ namespace velorand {
 //
 // A run writes the box twice a tick, a thousand times a second, while the screen shows sixty
 // frames, and rewriting a line of a QTextDocument costs several layouts of it. So a write only
-// stores the text, and the display follows once a frame (showFrame, which the window calls
-// before it paints): while the text keeps changing, the box draws its lines itself, laying out
-// and repainting only the lines that changed, exactly where its document would draw them; once
-// a frame passes without a write, the document catches up and draws again (with a screen
-// reader listening, also every kAccessibleCatchUpMs, so that it hears of the changes). Whatever
-// reads or acts on the document brings it up to the text first: the box's accessible interface
-// before it answers, the keyboard, the mouse and the focus before the box handles them. What the
-// user types becomes the box's text at once, with its breaks as CR LF, until the next write
-// replaces it.
+// stores the text, and the display follows at the next frame (showFrame, which the window calls
+// before it paints). The display is in one of two states:
+//
+//  - Document: the document holds the shown text and draws it, as any QPlainTextEdit does.
+//  - Lines: the text changed at the last frame; the box draws its lines itself, each laid out
+//    as the document lays out a block and placed where the document would draw it, caret
+//    included, and repaints only the lines that changed. The document is behind.
+//
+// A frame with a new text shows it as Lines; the first frame without one brings the document up
+// to the text (syncDocument) and goes back to Document. So does whatever reads or acts on the
+// document: the keyboard, the mouse, the focus, a change of font or size, a selection, and a
+// screen reader (the box's accessible interface syncs before it answers; while one listens the
+// document also catches up every kAccessibleCatchUpMs during a run, so that it hears of the
+// changes). What the user types becomes the box's text at once, with its breaks as CR LF, until
+// the next write replaces it.
 class ReportBox : public QPlainTextEdit {
     Q_OBJECT
 
 public:
+    enum class Display { Document, Lines };
+
     explicit ReportBox(QWidget *parent = nullptr);
 
     // The last text written or typed, unchanged.
@@ -37,8 +45,7 @@ public:
     // Stores `text` as the box's text; the display shows it at the next frame.
     void setText(const QString &text);
 
-    // True while the box draws its lines itself, its document behind the text.
-    bool isDrawingLines() const { return m_drawingLines; }
+    Display display() const { return m_display; }
 
     // While a screen reader listens, the longest the document stays behind during a run.
     static constexpr int kAccessibleCatchUpMs = 100;
@@ -46,14 +53,14 @@ public:
     void setScreenReaderQuery(bool (*listening)()) { m_screenReaderListens = listening; }
 
 public slots:
-    // Brings the document, and so the display, up to the text now.
-    void refreshDisplay();
-    // The display follows the text, before a frame's paint; asks for the next frame while the
-    // document is behind.
+    // Brings the document up to the text now, and the display with it.
+    void syncDocument();
+    // The display follows the text, before a frame's paint.
     void showFrame();
 
 signals:
-    // The box needs a frame: its text has changed since the last one, or its document is behind.
+    // The display is behind the text, or the document is behind the display: the box needs a
+    // frame.
     void frameNeeded();
 
 protected:
@@ -64,20 +71,17 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void onUserEdit();
     void showLines();
-    void needFrame();
-    bool canDrawLines() const;
-    void stopDrawingLines();
+    void writeDocument();
+    void onUserEdit();
+    int firstShownLine() const;
 
-    QString m_text;
+    QString m_text;  // the box's text
+    QString m_shown; // the text the display shows
+    Display m_display = Display::Document;
+    bool m_writingDocument = false;
     ReportLines m_lines;
-    bool m_documentBehind = false;
-    bool m_writtenSinceFrame = false;
-    bool m_frameNeeded = false;
-    bool m_drawingLines = false;
-    bool m_refreshing = false;
-    QElapsedTimer m_sinceCatchUp;
+    QElapsedTimer m_sinceSync;
     bool (*m_screenReaderListens)() = &QAccessible::isActive;
 };
 

@@ -24,7 +24,7 @@ QAccessibleInterface *ReportBoxAccessible::create(const QString &className, QObj
 ReportBox *ReportBoxAccessible::current() const
 {
     auto *box = static_cast<ReportBox *>(widget());
-    box->refreshDisplay();
+    box->syncDocument();
     return box;
 }
 

@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #ifdef Q_OS_LINUX
+#include <algorithm>
 #include <cstdint>
 #include <sys/timerfd.h>
 #include <unistd.h>
@@ -66,13 +67,17 @@ void TickSource::setEnabled(bool enabled)
 void TickSource::onTimerFdReadable()
 {
 #ifdef Q_OS_LINUX
-    // However many periods have passed, this wake-up is one tick.
+    // One tick for each period that has passed, up to the bound; a disable ends the burst.
     std::uint64_t expirations = 0;
     if (::read(m_timerFd, &expirations, sizeof expirations) != sizeof expirations)
         return;
-    m_missed += expirations - 1;
-#endif
+    const std::uint64_t ticks = std::min<std::uint64_t>(expirations, kMaxTicksPerWakeUp);
+    m_missed += expirations - ticks;
+    for (std::uint64_t tick = 0; tick < ticks && m_enabled; ++tick)
+        emit timeout();
+#else
     emit timeout();
+#endif
 }
 
 } // namespace velorand

@@ -8,12 +8,21 @@ class QTimer;
 
 namespace velorand {
 
-// The window's 1 ms timer. It delivers its ticks on the thread that owns it, one tick per
-// wake-up: ticks missed while the thread was busy are dropped, never delivered in a burst.
+// The window's 1 ms timer. It delivers its ticks on the thread that owns it, one after the
+// other, never overlapping.
 //
-// On Linux it is a timerfd armed with a 1 ms period and watched by a socket notifier: its
-// expirations keep to a fixed 1 ms grid, so a tick that is served late does not push the next
-// one back. Elsewhere, or when asked for, it is a precise 1 ms QTimer.
+// On Linux it is a timerfd armed with a 1 ms period and watched by a socket notifier. The
+// timerfd keeps to a fixed 1 ms grid and counts every period that has passed, so every period
+// is a tick: a wake-up delivers one tick for each period since the last, in order, each a
+// separate timeout(). A frame's paint holds the thread for a millisecond or more; its periods
+// are spun right after it instead of being lost. A wake-up delivers at most
+// kMaxTicksPerWakeUp ticks, a frame's worth at 60 frames a second: a thread that stalled for
+// longer (a suspended process, a machine out of memory) gets no burst of thousands, and the
+// periods beyond the bound are dropped and counted in missedPeriods(). A burst ends at once when
+// the source is disabled, by the tick that finishes a run or by anything a tick triggers.
+//
+// Elsewhere, or when asked for, it is a precise 1 ms QTimer, which drops the periods that pass
+// while the thread is busy.
 class TickSource : public QObject {
     Q_OBJECT
 
@@ -28,6 +37,8 @@ public:
     ~TickSource() override;
 
     static constexpr int kIntervalMs = 1;
+    // The most ticks one wake-up delivers: 16 periods, one frame at 60 frames a second.
+    static constexpr int kMaxTicksPerWakeUp = 16;
 
     bool isEnabled() const { return m_enabled; }
 
@@ -38,8 +49,8 @@ public:
     // Whether the ticks come from a timerfd.
     bool isTimerFd() const { return m_timerFd >= 0; }
 
-    // Periods that passed without a tick of their own because the thread was busy or asleep
-    // (timerfd only), since construction.
+    // Periods that passed without a tick of their own because the thread was busy for more
+    // than kMaxTicksPerWakeUp periods (timerfd only), since construction.
     quint64 missedPeriods() const { return m_missed; }
 
 signals:
