@@ -1,18 +1,29 @@
 // Times a real run in a real window: opens Form1, clicks Start on a run of N games and waits
-// for the finish transition. Prints one line per tick source:
-//   <source> games=<N> seconds=<s> spins_per_s=<r> of_limit=<r/1000> frames_per_s=<f>
+// for the finish transition. Prints one line per run:
+//   <run> games=<N> seconds=<s> spins_per_s=<r> of_limit=<r/1000> frames_per_s=<f> missed=<m>
 // "frames" counts the repaints of the window itself during the run. Needs a display (the
-// bench script starts Xvfb); usage: spin_rate [games] [best|precise|coarse|ceiling ...]
-// "ceiling" is the timerfd source with an empty slot: what the machine itself delivers.
-// Each run prints "running <source>" when it starts, so a caller can read the process's CPU
+// bench script runs it on an Xvfb of its own). Usage:
+//   spin_rate [games] [best|precise|coarse|focused|plain|bare|ceiling|hold ...]
+//   best      the window's own timerfd ticks
+//   precise   a precise 1 ms QTimer; coarse: a stock 1 ms QTimer
+//   focused   best, with the keyboard focus in the report box during the run
+//   plain     best, with the report box shown as a plain document refreshed every 100 ms
+//             instead of following its text every frame: the display it had before
+//   bare      a bare window with one label that the same timerfd ticks rewrite, N times
+//   ceiling   the timerfd source with an empty slot for as long as N ticks take at the limit
+// Each run prints "running <run>" when it starts, so that a caller can read the process's CPU
 // time from outside over exactly the run; "hold" waits for the end of its input before going on.
 #include "ui/form1.h"
+#include "ui/frame_pacer.h"
+#include "ui/report_box.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 #include <cstdio>
 #include <string>
@@ -41,6 +52,15 @@ void timeRun(const std::string &name, velorand::TickSource::Kind kind, int games
         std::fprintf(stderr, "the window was never exposed\n");
         return;
     }
+    velorand::ReportBox *box = window.reportBox();
+    QTimer refresh;
+    if (name == "plain") {
+        auto *pacer = window.findChild<velorand::FramePacer *>();
+        QObject::disconnect(pacer, &velorand::FramePacer::frameStarting, box,
+                            &velorand::ReportBox::showFrame);
+        QObject::connect(&refresh, &QTimer::timeout, box, &velorand::ReportBox::syncDocument);
+        refresh.start(100);
+    }
     QTest::qWait(200);
 
     FrameCounter counter;
@@ -50,6 +70,12 @@ void timeRun(const std::string &name, velorand::TickSource::Kind kind, int games
     std::fflush(stdout);
     QTest::mouseClick(window.widget(velorand::Command1), Qt::LeftButton);
     clock.start();
+    if (name == "focused") {
+        window.activateWindow();
+        box->setFocus(Qt::TabFocusReason);
+        if (!QTest::qWaitFor([box] { return box->hasFocus(); }))
+            std::fprintf(stderr, "the report box did not take the focus\n");
+    }
     while (window.isEnabled(velorand::Timer1))
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     const double seconds = clock.nsecsElapsed() / 1e9;
@@ -84,6 +110,42 @@ void timeEmptyTicks(int games)
     std::fflush(stdout);
 }
 
+// The floor of a window that ticks: a bare window whose one label the same timerfd ticks
+// rewrite, `games` times.
+void timeBareWindow(int games)
+{
+    QWidget window;
+    window.resize(977, 873);
+    auto *label = new QLabel(QStringLiteral("0"), &window);
+    label->setGeometry(440, 136, 89, 33);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window)) {
+        std::fprintf(stderr, "the window was never exposed\n");
+        return;
+    }
+    QTest::qWait(200);
+    velorand::TickSource source;
+    int ticks = 0;
+    QObject::connect(&source, &velorand::TickSource::timeout, label, [&] {
+        label->setText(QString::number(++ticks));
+        if (ticks == games)
+            source.setEnabled(false);
+    });
+    QElapsedTimer clock;
+    std::printf("running bare\n");
+    std::fflush(stdout);
+    clock.start();
+    source.setEnabled(true);
+    while (source.isEnabled())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const double seconds = clock.nsecsElapsed() / 1e9;
+    const double rate = games / seconds;
+    std::printf("%-8s games=%d seconds=%.3f spins_per_s=%.1f of_limit=%.3f missed=%llu\n", "bare",
+                games, seconds, rate, rate / 1000.0,
+                static_cast<unsigned long long>(source.missedPeriods()));
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -105,6 +167,10 @@ int main(int argc, char *argv[])
         }
         if (source == "ceiling") {
             timeEmptyTicks(games);
+            continue;
+        }
+        if (source == "bare") {
+            timeBareWindow(games);
             continue;
         }
         const auto kind = source == "coarse"    ? velorand::TickSource::Kind::CoarseTimer

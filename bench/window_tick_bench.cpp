@@ -1,8 +1,10 @@
-// One SpinTick on a real Form1, report included; and one frame of the window: the paint and
-// flush after a frame's worth of ticks (16 at 1000 ticks a second and 60 frames). Run on the
+// One SpinTick on a real Form1, report included; and one frame of the window: the report box's
+// display and the paint and flush after a frame's worth of ticks (16 at 1000 ticks a second and
+// 60 frames). Repetitions are the caller's (--benchmark_repetitions). Run on the
 // offscreen platform, or on any display (DISPLAY=... for a real X window); spin_tick_bench
 // times the same tick on the in-memory controls.
 #include "ui/form1.h"
+#include "ui/frame_pacer.h"
 #include "ui/report_box.h"
 
 #include <QApplication>
@@ -38,27 +40,24 @@ void BM_SpinTickWindow(benchmark::State &state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_SpinTickWindow)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_SpinTickWindow)->Unit(benchmark::kMicrosecond);
 
 void BM_FrameAfterSixteenTicks(benchmark::State &state)
 {
     velorand::Form1 window;
     prepare(window);
+    auto *pacer = window.findChild<velorand::FramePacer *>();
     for (auto _ : state) {
         state.PauseTiming();
         tickAFrame(window);
-        // A frame has passed since the last one, so the window's frame pacer lets this through.
+        // A frame has passed since the last one, so the window's frame pacer paints at once:
+        // the report box's display, then the paint and flush of whatever the ticks changed.
         QThread::usleep(17'000);
         state.ResumeTiming();
-        QEvent update(QEvent::UpdateRequest);
-        QCoreApplication::sendEvent(&window, &update);
+        pacer->holdRepaint();
     }
 }
-BENCHMARK(BM_FrameAfterSixteenTicks)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(150)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly();
+BENCHMARK(BM_FrameAfterSixteenTicks)->Unit(benchmark::kMillisecond)->Iterations(150);
 
 // The report box's display following its text after a frame's worth of ticks, as at each frame
 // of a run: the changed lines laid out and marked for the paint (which the frame above times).
@@ -73,10 +72,7 @@ void BM_ReportFrameAfterSixteenTicks(benchmark::State &state)
         window.reportBox()->showFrame();
     }
 }
-BENCHMARK(BM_ReportFrameAfterSixteenTicks)
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly();
+BENCHMARK(BM_ReportFrameAfterSixteenTicks)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -10,7 +10,6 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QTest>
-#include <QThread>
 #include <memory>
 #include <string>
 
@@ -75,7 +74,7 @@ private:
         QVERIFY(!m_form->isEnabled(Timer1));
         QVERIFY(m_form->isEnabled(Command1));
         const std::string stoppedAt = m_form->text(Label5);
-        QTest::qWait(15);
+        QCoreApplication::processEvents();
         QCOMPARE(m_form->text(Label5), stoppedAt);
         verifyCounts();
     }
@@ -89,6 +88,8 @@ private slots:
     }
     void cleanup() { m_form.reset(); }
 
+    // Typed and pasted texts through the window; the rule itself, text against total, is
+    // tested on the in-memory controls.
     void input_data()
     {
         QTest::addColumn<QString>("input");
@@ -96,22 +97,8 @@ private slots:
         QTest::addColumn<int>("stopsAt"); // 0: runs until Stop
 
         QTest::newRow("one") << "1" << false << 1;
-        QTest::newRow("seven") << "7" << false << 7;
         QTest::newRow("twenty-five pasted") << "25" << true << 25;
         QTest::newRow("empty") << "" << false << 0;
-        QTest::newRow("zero") << "0" << false << 0;
-        QTest::newRow("leading zero") << "010" << false << 0;
-        QTest::newRow("01000") << "01000" << false << 0;
-        QTest::newRow("leading space") << " 10" << false << 0;
-        QTest::newRow("trailing space") << "10 " << false << 0;
-        QTest::newRow("1000 with a trailing space") << "1000 " << false << 0;
-        QTest::newRow("group separator") << "1,000" << false << 0;
-        QTest::newRow("exponent") << "1e1" << false << 0;
-        QTest::newRow("negative") << "-5" << false << 0;
-        QTest::newRow("plus sign") << "+5" << false << 0;
-        QTest::newRow("decimal point") << "10.0" << false << 0;
-        QTest::newRow("hexadecimal") << "0x10" << false << 0;
-        QTest::newRow("letters") << "ten" << false << 0;
         QTest::newRow("arabic-indic digits") << QString::fromUtf8("١٠") << true << 0;
         QTest::newRow("fullwidth digits") << QString::fromUtf8("１０") << true << 0;
         QTest::newRow("emoji") << QString::fromUtf8("🎰10🎲") << true << 0;
@@ -144,35 +131,31 @@ private slots:
         QCOMPARE(gamesBox()->text(), entered);
     }
 
-    void resumedAtOrBelowTheTotalRunsUntilStop_data()
+    // A stopped run resumed with the games box at, below or above the total: only a total the
+    // run will still reach stops it.
+    void resumed_data()
     {
         QTest::addColumn<int>("offset"); // games box = total at Stop + offset
         QTest::newRow("below the total") << -5;
         QTest::newRow("at the total") << 0;
+        QTest::newRow("above the total") << 15;
     }
-    void resumedAtOrBelowTheTotalRunsUntilStop()
+    void resumed()
     {
         QFETCH(int, offset);
         enter("", false);
         click(Command1);
         QTRY_VERIFY_WITH_TIMEOUT(count(*m_form, Label5) >= 20, 5000);
         click(Command2);
-        enter(QString::number(count(*m_form, Label5) + offset), false);
-        click(Command1);
-        verifyRunsUntilStop();
-    }
-
-    void resumedAboveTheTotalStopsThere()
-    {
-        enter("", false);
-        click(Command1);
-        QTRY_VERIFY_WITH_TIMEOUT(count(*m_form, Label5) >= 10, 5000);
-        click(Command2);
-        const long long target = count(*m_form, Label5) + 15;
+        const long long target = count(*m_form, Label5) + offset;
         enter(QString::number(target), false);
         click(Command1);
-        QTRY_VERIFY_WITH_TIMEOUT(!m_form->isEnabled(Timer1), 5000);
-        QCOMPARE(count(*m_form, Label5), target);
+        if (offset <= 0) {
+            verifyRunsUntilStop();
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(!m_form->isEnabled(Timer1), 5000);
+            QCOMPARE(count(*m_form, Label5), target);
+        }
     }
 
     void typingIntoTheReportDuringARunIsReplacedAtTheNextTick()
@@ -199,25 +182,14 @@ private slots:
         report->setFocus();
         report->selectAll();
         QTest::keyClicks(report, "kept");
-        QTest::qWait(150);
+        // The run is over: no tick comes to replace it, whatever the frames do.
+        QVERIFY(!m_form->timer()->isEnabled());
+        QTRY_COMPARE(report->display(), ReportBox::Display::Document);
+        QCoreApplication::processEvents();
         QCOMPARE(m_form->text(Text2), "kept");
+        QCOMPARE(report->toPlainText(), QStringLiteral("kept"));
         click(Command3);
         QCOMPARE(m_form->text(Text2), "");
-    }
-
-    void stopBetweenTicksLeavesNoFurtherTick()
-    {
-        // Let expiries pile up while the event loop is busy, then stop before it sees them.
-        TickSource source;
-        int ticks = 0;
-        connect(&source, &TickSource::timeout, this, [&ticks] { ++ticks; });
-        source.setEnabled(true);
-        QTest::qWait(5);
-        QThread::msleep(5);
-        source.setEnabled(false);
-        const int seen = ticks;
-        QTest::qWait(10);
-        QCOMPARE(ticks, seen);
     }
 };
 

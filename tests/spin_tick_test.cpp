@@ -72,7 +72,7 @@ TEST_P(GamesToPlayText, NeverStopsARun)
 
 INSTANTIATE_TEST_SUITE_P(NotAReachableTotal, GamesToPlayText,
                          ::testing::Values("01000", "", " 1000", "1000 ", "1,000", "1e3", "1000.0",
-                                           "+1000", "0", "-5"));
+                                           "+1000", "0", "-5", "0x3e8", "ten"));
 
 TEST(SpinTick, ResumedRunBelowTheTotalGoesOn)
 {

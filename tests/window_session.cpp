@@ -6,15 +6,23 @@
 //   finish            plays a 1000-game run to its finish transition
 //   placement X Y     the window's frame stands within 1 px of (X, Y) once it is mapped, and
 //                     the X server holds its icon (_NET_WM_ICON)
+//   screenshot FILE   plays the default run to its end and saves the window as the display
+//                     shows it (scripts/screenshot)
+// A watchdog ends any session that has not ended within 20 s, with status 3.
 #include "ui/form1.h"
+#include "ui/report_box.h"
+#include "ui/tick_source.h"
 
 #include <QApplication>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <string>
 
 using namespace velorand;
@@ -52,6 +60,19 @@ int placement(Form1 &window, double x, double y)
     return 0;
 }
 
+// Runs `action` once the run has gone on for a while: after 50 games.
+void whenRunning(Form1 &window, std::function<void()> action)
+{
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(window.timer(), &TickSource::timeout, &window,
+                                   [&window, connection, action] {
+                                       if (std::stoi(window.text(Label5)) >= 50) {
+                                           QObject::disconnect(*connection);
+                                           action();
+                                       }
+                                   });
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -63,36 +84,52 @@ int main(int argc, char *argv[])
     if (mode == "placement" && argc == 4)
         return placement(window, std::stod(argv[2]), std::stod(argv[3]));
 
-    QTimer::singleShot(10000, &app, [] {
+    QTimer::singleShot(20000, &app, [] {
         std::fprintf(stderr, "window_session: the event loop did not end\n");
         QCoreApplication::exit(3);
     });
-    if (mode == "finish") {
+    if (mode == "finish" || (mode == "screenshot" && argc == 3)) {
         window.show();
         if (!QTest::qWaitForWindowExposed(&window))
             return fail("the window was never exposed");
-        window.StartRun();
-        while (window.isEnabled(Timer1))
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        if (window.text(Label5) != "1000" || window.isEnabled(Command1))
-            return fail("the run did not finish at 1000");
-        std::printf("finished: %s games on %s\n", window.text(Label5).c_str(),
-                    qPrintable(QGuiApplication::platformName()));
-        return 0;
+        const QString file = argc == 3 ? QString::fromLocal8Bit(argv[2]) : QString();
+        QObject::connect(window.timer(), &TickSource::timeout, &window, [&window, mode, file] {
+            if (window.isEnabled(Timer1))
+                return;
+            if (window.text(Label5) != "1000" || window.isEnabled(Command1)) {
+                std::fprintf(stderr, "window_session: the run did not finish at 1000\n");
+                QCoreApplication::exit(1);
+                return;
+            }
+            std::printf("finished: %s games on %s\n", window.text(Label5).c_str(),
+                        qPrintable(QGuiApplication::platformName()));
+            if (mode == "finish") {
+                QCoreApplication::exit(0);
+                return;
+            }
+            // The last frame shows the report as its document draws it.
+            auto *box = window.reportBox();
+            if (!QTest::qWaitFor([box] { return box->display() == ReportBox::Display::Document; }))
+                QCoreApplication::exit(1);
+            // Painted and flushed now; the X server takes the flush before the grab.
+            window.repaint();
+            const bool saved = window.screen()->grabWindow(window.winId()).save(file, "PNG");
+            std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(file));
+            QCoreApplication::exit(saved ? 0 : 1);
+        });
+        QTest::mouseClick(window.widget(Command1), Qt::LeftButton);
+        return app.exec();
     }
-
     if (mode != "quit" && mode != "close" && mode != "wm-close") {
-        std::fprintf(stderr, "usage: window_session quit|close|wm-close|finish|placement X Y\n");
+        std::fprintf(stderr, "usage: window_session quit|close|wm-close|finish|placement X Y|"
+                             "screenshot FILE\n");
         return 2;
     }
     window.setText(Text3, "");
     window.show();
     QTimer::singleShot(0, &window, [&window] { window.StartRun(); });
-    QTimer::singleShot(300, &window, [&window, mode] {
-        if (!window.isEnabled(Timer1)) {
-            std::fprintf(stderr, "window_session: the run is not going\n");
-            QCoreApplication::exit(4);
-        } else if (mode == "quit") {
+    whenRunning(window, [&window, mode] {
+        if (mode == "quit") {
             window.StopRun();
             static_cast<QPushButton *>(window.widget(Command4))->click();
         } else if (mode == "close") {

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Runs a command on an X server of its own: a fresh Xvfb (1920x1080 unless told), with the
-# openbox window manager when --wm is given. Exits with the command's status.
+# openbox window manager when --wm is given, on Qt's xcb platform whatever the caller's
+# environment says. Exits with the command's status. Any number of sessions can run at once:
+# each Xvfb picks a free display itself (-displayfd). The command finds the server's process
+# id in X11_SESSION_SERVER_PID.
 # Usage: x11_session.sh [--wm] [--screen WxHxD] -- command [args...]
 set -euo pipefail
 wm=false
@@ -28,9 +31,10 @@ trap cleanup EXIT
 exec {numbers}<> <(:)
 Xvfb -displayfd "$numbers" -screen 0 "$screen" -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
 pids+=($!)
+export X11_SESSION_SERVER_PID=$!
 read -r -t 20 -u "$numbers" number || { echo "Xvfb did not start" >&2; cat "$scratch/xvfb.log" >&2; exit 1; }
 export DISPLAY=:$number
-export XDG_RUNTIME_DIR=$scratch
+export XDG_RUNTIME_DIR=$scratch QT_QPA_PLATFORM=xcb
 unset WAYLAND_DISPLAY
 # Wait until the server answers a client.
 for _ in $(seq 100); do xprop -root >/dev/null 2>&1 && break; sleep 0.05; done
