@@ -11,4 +11,7 @@ namespace velorand {
 // report is 51 lines and 406 characters.
 void ComposeReport(Controls &controls);
 
+// The number of lines of every report.
+constexpr int kReportLineCount = 51;
+
 } // namespace velorand

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 #include <cstdint>
 #include <string>
@@ -188,22 +189,44 @@ private slots:
     }
 
     // When a handler disables the button that has the focus, the focus goes to the button the
-    // new state offers: Space alone starts, stops, resumes and stops a run.
+    // new state offers: one key alone starts, stops, resumes and stops a run, Space, Return or
+    // keypad Enter alike; and Tab still moves the focus after each hand-over.
+    void keyboardFocusFollowsTheRun_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier);
+        QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier);
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    }
     void keyboardFocusFollowsTheRun()
     {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
         m_form->setText(Text3, "");
         m_form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
         const auto focused = [] { return QApplication::focusWidget()->objectName(); };
-        const auto space = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space); };
+        const auto press = [key, modifiers] {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key),
+                            Qt::KeyboardModifiers(modifiers));
+        };
+        const auto tab = [](Qt::KeyboardModifiers shift = Qt::NoModifier) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, shift);
+        };
         QCOMPARE(focused(), "Command1");
         const std::pair<bool, QString> steps[] = {
             {true, "Command2"}, {false, "Command1"}, {true, "Command2"}, {false, "Command1"}};
         for (const auto &[running, focus] : steps) {
-            space();
+            press();
             QCOMPARE(m_form->isEnabled(Timer1), running);
             QCOMPARE(focused(), focus);
         }
+        // Stopped: Tab goes on to Reset and back.
+        tab();
+        QCOMPARE(focused(), "Command3");
+        tab(Qt::ShiftModifier);
+        QCOMPARE(focused(), "Command1");
 
         // Reset clicked, so it has the focus and disables itself: Start takes it.
         QTest::mouseClick(m_form->widget(Command3), Qt::LeftButton);
@@ -211,16 +234,37 @@ private slots:
 
         // A run that finishes with the focus on Stop hands it to Reset.
         m_form->setText(Text3, "3");
-        space();
+        press();
         QCOMPARE(focused(), "Command2");
         QTRY_VERIFY_WITH_TIMEOUT(!m_form->isEnabled(Timer1), 5000);
         QCOMPARE(m_form->text(Label5), "3");
         QCOMPARE(focused(), "Command3");
-        space();
+        tab();
+        QCOMPARE(focused(), "Command4");
+        tab(Qt::ShiftModifier);
+        press();
         QCOMPARE(focused(), "Command1");
-        space();
+        press();
         QVERIFY(m_form->isEnabled(Timer1));
         m_form->StopRun();
+    }
+
+    // The keys press no button but the focused one: the window has no default button, so
+    // Return and Enter in the games box start nothing.
+    void enterInTheGamesBoxPressesNothing()
+    {
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        QWidget *games = m_form->widget(Text3);
+        games->setFocus();
+        QTRY_VERIFY(games->hasFocus());
+        QTest::keyClick(games, Qt::Key_Return);
+        QTest::keyClick(games, Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(flagsOf(*m_form), kStartup);
+        QCOMPARE(m_form->text(Label5), "0");
+        QCOMPARE(m_form->text(Text3), "1000");
+        for (ControlId id : {Command1, Command2, Command3, Command4})
+            QVERIFY(!static_cast<QPushButton *>(m_form->widget(id))->isDefault());
     }
 };
 

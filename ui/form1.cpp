@@ -1,9 +1,11 @@
 #include "ui/form1.h"
 
 #include "simulation/board.h"
+#include "simulation/report.h"
 #include "simulation/run_state.h"
 #include "simulation/spin_tick.h"
 #include "simulation/startup_texts.h"
+#include "ui/contrast.h"
 #include "ui/frame_extents.h"
 #include "ui/frame_pacer.h"
 #include "ui/report_box.h"
@@ -197,9 +199,14 @@ void Form1::buildSingleControls()
             widget = box;
             break;
         }
-        case layout::Kind::Button:
-            widget = new QPushButton(text, this);
+        case layout::Kind::Button: {
+            // Return and Enter press the focused button, as Space does; no button is the
+            // default, so they press nothing elsewhere.
+            auto *button = new QPushButton(text, this);
+            button->setAutoDefault(true);
+            widget = button;
             break;
+        }
         case layout::Kind::ReportBox:
             widget = new ReportBox(this);
             break;
@@ -214,15 +221,38 @@ void Form1::buildSingleControls()
     m_text3 = static_cast<QLineEdit *>(m_controls[Text3]);
 
     m_text1->setEnabled(false);
+    makeLastNumberLegible();
     m_text1->setAccessibleName(QStringLiteral("Number"));
     m_text1->setAccessibleDescription(QStringLiteral("Last number"));
     m_controls[Label5]->setAccessibleDescription(QStringLiteral("Total Games"));
+    m_text2->setLinesToShow(kReportLineCount);
     m_text2->setAccessibleName(QStringLiteral("Statistics"));
     m_text2->setAccessibleDescription(QStringLiteral("Statistics report"));
     m_text3->setAccessibleName(QStringLiteral("Number of Games to be played"));
     m_text3->setAccessibleDescription(QStringLiteral("Games to play"));
     label(Label3)->setBuddy(m_text1);
     label(Label8)->setBuddy(m_text3);
+}
+
+void Form1::makeLastNumberLegible()
+{
+    // Text1 is disabled by design, and a style draws a disabled box's text faintly: Fusion in
+    // #BEBEBE on #EFEFEF, 1.6:1. Its number is the window's main readout, so it keeps the
+    // greyed look at a contrast a reader can read, as a classic desktop draws it in its grey
+    // text colour.
+    QPalette palette = QApplication::palette(m_text1);
+    const QColor background = palette.color(QPalette::Disabled, QPalette::Base);
+    palette.setColor(QPalette::Disabled, QPalette::Text,
+                     legibleColor(palette.color(QPalette::Disabled, QPalette::Text), background,
+                                  palette.color(QPalette::Active, QPalette::Text)));
+    m_text1->setPalette(palette);
+}
+
+void Form1::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (m_text1 && (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange))
+        makeLastNumberLegible();
 }
 
 void Form1::setFocusOrder()

@@ -59,6 +59,7 @@ public slots:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
     bool focusNextPrevChild(bool next) override;
 
 private:
@@ -73,6 +74,7 @@ private:
     void buildCategoryGrid();
     void buildSingleControls();
     void setFocusOrder();
+    void makeLastNumberLegible();
     QLabel *label(ControlId id) const;
 
     std::unique_ptr<RandomSource> m_random;

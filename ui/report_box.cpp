@@ -1,11 +1,13 @@
 #include "ui/report_box.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QApplication>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QtMath>
 #include <algorithm>
 
@@ -33,6 +35,21 @@ int positionOf(const QTextDocument *doc, TextPlace place)
     return block.position() + std::clamp(place.column, 0, block.length() - 1);
 }
 
+// The height of a block of one line in `font`, as QPlainTextDocumentLayout lays it out.
+qreal lineHeight(const QFont &font, QPaintDevice *device)
+{
+    QTextLayout layout(QStringLiteral("0: 0"), font, device);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLeadingIncluded(true);
+    line.setLineWidth(1e6);
+    layout.endLayout();
+    return layout.boundingRect().height() + (line.leading() < 0 ? qCeil(line.leading()) : 0);
+}
+
+// The smallest size the box's font is fitted down to.
+constexpr qreal kSmallestPoints = 5;
+
 } // namespace
 
 ReportBox::ReportBox(QWidget *parent)
@@ -43,6 +60,29 @@ ReportBox::ReportBox(QWidget *parent)
     setTabChangesFocus(true);
     connect(this, &QPlainTextEdit::textChanged, this, &ReportBox::onUserEdit);
     m_sinceSync.start();
+}
+
+void ReportBox::setLinesToShow(int lines)
+{
+    m_linesToShow = lines;
+    fitFont();
+}
+
+void ReportBox::fitFont()
+{
+    if (m_linesToShow <= 0)
+        return;
+    QFont font = QApplication::font(this);
+    if (font.pointSizeF() > 0) {
+        const qreal room = viewport()->height() - document()->documentMargin();
+        qreal points = font.pointSizeF();
+        while (points > kSmallestPoints && m_linesToShow * lineHeight(font, viewport()) > room) {
+            points -= 0.25;
+            font.setPointSizeF(points);
+        }
+    }
+    if (font != this->font())
+        setFont(font);
 }
 
 void ReportBox::setText(const QString &text)
@@ -174,6 +214,10 @@ bool ReportBox::event(QEvent *event)
     case QEvent::FocusIn:
         syncDocument();
         break;
+    case QEvent::ApplicationFontChange:
+    case QEvent::ScreenChangeInternal:
+        fitFont();
+        break;
     default:
         break;
     }
@@ -227,6 +271,8 @@ void ReportBox::paintEvent(QPaintEvent *event)
 void ReportBox::changeEvent(QEvent *event)
 {
     QPlainTextEdit::changeEvent(event);
+    if (event->type() == QEvent::StyleChange)
+        fitFont();
     switch (event->type()) {
     case QEvent::FontChange:
     case QEvent::StyleChange:
@@ -242,6 +288,7 @@ void ReportBox::changeEvent(QEvent *event)
 void ReportBox::resizeEvent(QResizeEvent *event)
 {
     QPlainTextEdit::resizeEvent(event);
+    fitFont();
     syncDocument();
 }
 

@@ -47,6 +47,12 @@ public:
 
     Display display() const { return m_display; }
 
+    // The box has no scroll bars, so it shows `lines` lines whole: it takes the platform's
+    // font for the box at the largest point size, not above the platform's own, at which that
+    // many lines fit its viewport, and works it out again when the application's font, the
+    // style, the screen or the box's size changes.
+    void setLinesToShow(int lines);
+
     // While a screen reader listens, the longest the document stays behind during a run.
     static constexpr int kAccessibleCatchUpMs = 100;
     // How the box learns whether a screen reader listens; QAccessible::isActive() unless set.
@@ -71,6 +77,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void fitFont();
     void showLines();
     void writeDocument();
     void onUserEdit();
@@ -80,6 +87,7 @@ private:
     QString m_shown; // the text the display shows
     Display m_display = Display::Document;
     bool m_writingDocument = false;
+    int m_linesToShow = 0;
     ReportLines m_lines;
     QElapsedTimer m_sinceSync;
     bool (*m_screenReaderListens)() = &QAccessible::isActive;
