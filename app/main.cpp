@@ -3,27 +3,63 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QList>
+#include <QRegularExpression>
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
 
-// Qt's messages while the application connects to the display. Without a display Qt ends the
-// process with a fatal message about its platform plugins and SIGABRT; the user gets one line
-// that says what is missing instead, and status 1. Other messages are passed on once the
-// connection stands.
+// Qt's messages while the application connects to the display. When no platform can start,
+// Qt ends the process with a fatal message about its platform plugins and SIGABRT; the user
+// gets one line that says what went wrong instead, and status 1. Other messages are passed on
+// once the connection stands.
 struct StartupMessage {
     QtMsgType type;
     QString text;
 };
 QList<StartupMessage> startupMessages;
 
+// The platform named in the first held message that matches `pattern`, or an empty string.
+QString platformIn(const QRegularExpression &pattern)
+{
+    for (const StartupMessage &message : std::as_const(startupMessages)) {
+        const QRegularExpressionMatch match = pattern.match(message.text);
+        if (match.hasMatch())
+            return match.captured(1);
+    }
+    return {};
+}
+
+QString failureLine(const QString &fatal)
+{
+    // "Could not find the Qt platform plugin "foo" in """: no such plugin.
+    const QString missing = platformIn(
+        QRegularExpression(QStringLiteral("Could not find the Qt platform plugin \"([^\"]*)\"")));
+    if (!missing.isEmpty()) {
+        const qsizetype at = fatal.indexOf(QLatin1String("Available platform plugins are: "));
+        QString available = at < 0 ? QString() : fatal.sliced(at + 31).trimmed();
+        if (available.endsWith(u'.'))
+            available.chop(1);
+        return QStringLiteral("velorand: there is no platform \"%1\" (QT_QPA_PLATFORM); the "
+                              "platforms here are: %2")
+            .arg(missing, available.isEmpty() ? QStringLiteral("none") : available);
+    }
+    // "Could not load the Qt platform plugin "xcb" in "" even though it was found": the plugin
+    // is there, its display is not.
+    const QString failed = platformIn(
+        QRegularExpression(QStringLiteral("Could not load the Qt platform plugin \"([^\"]*)\"")));
+    if (failed.isEmpty() || failed == QLatin1String("xcb") ||
+        failed.startsWith(QLatin1String("wayland")))
+        return QStringLiteral("velorand: cannot open a display%1; run it in a desktop session, or "
+                              "under xvfb-run for a virtual one")
+            .arg(failed.isEmpty() ? QString() : QStringLiteral(" (platform \"%1\")").arg(failed));
+    return QStringLiteral("velorand: the platform \"%1\" could not start").arg(failed);
+}
+
 void holdStartupMessage(QtMsgType type, const QMessageLogContext &, const QString &text)
 {
     if (type == QtFatalMsg) {
-        std::fputs("velorand: cannot open a display; run it in a desktop session, or under "
-                   "xvfb-run for a virtual one\n",
-                   stderr);
+        std::fputs(qPrintable(failureLine(text) + u'\n'), stderr);
         std::_Exit(EXIT_FAILURE);
     }
     startupMessages.append({type, text});

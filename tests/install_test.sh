@@ -58,7 +58,17 @@ done
 [[ -x $scratch/usr/games/velorand ]]
 zcat "$scratch/usr/share/man/man6/velorand.6.gz" | grep -q 'roulette wheel simulator'
 
-desktop-file-validate "$scratch/usr/share/applications/org.velorand.velorand.desktop"
+entry=$scratch/usr/share/applications/org.velorand.velorand.desktop
+desktop-file-validate "$entry"
+# The menu entry names the installed binary by its full path, under the prefix it went to.
+exec_line=$(sed -n 's/^Exec=//p' "$entry")
+echo "Exec=$exec_line"
+case $mode in
+install) [[ $exec_line == "$scratch/usr/games/velorand" ]] ;;
+package) [[ $exec_line == /usr/games/velorand ]] ;;
+esac
+[[ -x $scratch$([[ $mode == package ]] && echo "$exec_line" || echo "${exec_line#"$scratch"}") ]] ||
+    { echo "Exec names no executable of the install" >&2; exit 1; }
 appstreamcli validate --no-net --pedantic \
     "$scratch/usr/share/metainfo/org.velorand.velorand.metainfo.xml"
 (cd "$scratch" && find usr -type f | sort)
