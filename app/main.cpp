@@ -1,3 +1,4 @@
+#include "ui/application_identity.h"
 #include "ui/form1.h"
 
 #include <QApplication>
@@ -76,8 +77,7 @@ int main(int argc, char *argv[])
         qt_message_output(message.type, QMessageLogContext(), message.text);
     startupMessages.clear();
 
-    // Lets the desktop match the window to its menu entry and icon.
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.velorand.velorand"));
+    velorand::setApplicationIdentity();
     velorand::Form1 window;
     window.show();
     return app.exec();

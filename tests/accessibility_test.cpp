@@ -40,6 +40,7 @@ private slots:
         QCOMPARE(report->role(), QAccessible::EditableText);
         QVERIFY(report->state().multiLine);
         QVERIFY(report->state().editable);
+        QVERIFY(!report->state().readOnly);
         QCOMPARE(report->text(QAccessible::Name), QStringLiteral("Statistics"));
         QCOMPARE(report->text(QAccessible::Description), QStringLiteral("Statistics report"));
         QAccessibleTextInterface *reportText = report->textInterface();

@@ -2,11 +2,13 @@
 // category grid as a whole, the icon, and texts that round-trip through every kind of control.
 #include "simulation/board.h"
 #include "simulation/memory_controls.h"
+#include "ui/application_identity.h"
 #include "ui/report_box.h"
 #include "window_fixture.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -114,40 +116,87 @@ private slots:
         QCOMPARE(QString::fromStdString(memory.text(controlNamed(control))), text);
     }
 
-    // Controls whose place the design gives outright, in twips; 15 twips are one pixel.
-    void geometry_data()
+    // Every control's place in twips (15 to a pixel), its text's alignment and its accessible
+    // description, as the design's tables give them: a row per control.
+    void controls_data()
     {
         QTest::addColumn<QString>("control");
         QTest::addColumn<QRect>("rect");
+        QTest::addColumn<int>("alignment"); // 0: not a control with a text alignment
+        QTest::addColumn<QString>("description");
         const auto twips = [](int left, int top, int width, int height) {
             return QRect(left / 15, top / 15, width / 15, height / 15);
         };
-        QTest::newRow("tile 0") << "Label1(0)" << twips(1800, 0, 1215, 495);
-        QTest::newRow("count 0") << "Label2(0)" << twips(1800, 480, 1215, 495);
-        QTest::newRow("tile 1") << "Label1(1)" << twips(480, 960, 1215, 495);
-        QTest::newRow("tile 36") << "Label1(36)" << twips(3120, 11520, 1215, 495);
-        QTest::newRow("count 36") << "Label2(36)" << twips(3120, 12000, 1215, 495);
-        QTest::newRow("Red title") << "Label6(0)" << twips(6000, 2760, 1335, 495);
-        QTest::newRow("3rd Column counter") << "Label7(11)" << twips(8160, 8400, 1455, 495);
-        QTest::newRow("Number") << "Label3" << twips(6600, 120, 1335, 375);
-        QTest::newRow("Text1") << "Text1" << twips(6600, 480, 1335, 495);
-        QTest::newRow("Total Games") << "Label4" << twips(6600, 1440, 1335, 495);
-        QTest::newRow("total") << "Label5" << twips(6600, 2040, 1335, 495);
-        QTest::newRow("Start") << "Command1" << twips(5160, 9120, 2175, 855);
-        QTest::newRow("Stop") << "Command2" << twips(7320, 9120, 2175, 855);
-        QTest::newRow("Reset") << "Command3" << twips(5160, 9960, 2175, 855);
-        QTest::newRow("Quit") << "Command4" << twips(7320, 9960, 2175, 855);
-        QTest::newRow("games caption") << "Label8" << twips(5160, 10920, 4335, 495);
-        QTest::newRow("Text3") << "Text3" << twips(5160, 11640, 4335, 495);
-        QTest::newRow("Text2") << "Text2" << twips(10320, 1080, 3855, 11535);
+        const int centred = Qt::AlignHCenter | Qt::AlignTop;
+        const QList<int> red = {1, 3, 5, 7, 9, 12, 14, 16, 18, 19, 21, 23, 25, 27, 30, 32, 34, 36};
+        for (int n = 0; n <= 36; ++n) {
+            const int left = n == 0 ? 1800 : 480 + 1320 * ((n - 1) % 3);
+            const int top = n == 0 ? 0 : 960 + 960 * ((n - 1) / 3);
+            const QString colour = n == 0 ? "Green" : red.contains(n) ? "Red" : "Black";
+            QTest::addRow("tile %d", n)
+                << QString("Label1(%1)").arg(n) << twips(left, top, 1215, 495) << centred
+                << colour + " number";
+            QTest::addRow("count %d", n)
+                << QString("Label2(%1)").arg(n) << twips(left, top + 480, 1215, 495) << centred
+                << QString("Count of %1").arg(n);
+        }
+        struct Cell {
+            const char *title;
+            int titleIndex;
+            int left;
+            int top;
+            int width;
+        };
+        const Cell cells[] = {
+            {"Red", 0, 6000, 2760, 1335},        {"Black", 1, 7200, 2760, 1335},
+            {"Even", 2, 6000, 3960, 1335},       {"Odd", 3, 7200, 3960, 1335},
+            {"1-18", 4, 6000, 5400, 1335},       {"19-36", 5, 7200, 5400, 1335},
+            {"1st Dozen", 11, 5040, 6480, 1455}, {"2nd Dozen", 10, 6600, 6480, 1455},
+            {"3rd Dozen", 9, 8160, 6480, 1455},  {"1st Column", 7, 5040, 7800, 1455},
+            {"2nd Column", 6, 6600, 7800, 1455}, {"3rd Column", 8, 8160, 7800, 1455},
+        };
+        for (int k = 0; k < 12; ++k) {
+            const Cell &cell = cells[k];
+            QTest::addRow("%s title", cell.title)
+                << QString("Label6(%1)").arg(cell.titleIndex)
+                << twips(cell.left, cell.top, cell.width, 495) << centred << "Category";
+            QTest::addRow("%s counter", cell.title)
+                << QString("Label7(%1)").arg(k) << twips(cell.left, cell.top + 600, cell.width, 495)
+                << centred << cell.title;
+        }
+        const int boxCentred = int(Qt::AlignHCenter);
+        QTest::newRow("Number") << "Label3" << twips(6600, 120, 1335, 375) << centred << "";
+        QTest::newRow("Text1") << "Text1" << twips(6600, 480, 1335, 495) << boxCentred
+                               << "Last number";
+        QTest::newRow("Total Games") << "Label4" << twips(6600, 1440, 1335, 495) << centred << "";
+        QTest::newRow("total") << "Label5" << twips(6600, 2040, 1335, 495) << centred
+                               << "Total Games";
+        QTest::newRow("Start") << "Command1" << twips(5160, 9120, 2175, 855) << 0 << "";
+        QTest::newRow("Stop") << "Command2" << twips(7320, 9120, 2175, 855) << 0 << "";
+        QTest::newRow("Reset") << "Command3" << twips(5160, 9960, 2175, 855) << 0 << "";
+        QTest::newRow("Quit") << "Command4" << twips(7320, 9960, 2175, 855) << 0 << "";
+        QTest::newRow("games caption")
+            << "Label8" << twips(5160, 10920, 4335, 495) << centred << "";
+        QTest::newRow("Text3") << "Text3" << twips(5160, 11640, 4335, 495) << boxCentred
+                               << "Games to play";
+        QTest::newRow("Text2") << "Text2" << twips(10320, 1080, 3855, 11535) << 0
+                               << "Statistics report";
     }
-
-    void geometry()
+    void controls()
     {
         QFETCH(QString, control);
         QFETCH(QRect, rect);
-        QCOMPARE(child(control)->geometry(), rect);
+        QFETCH(int, alignment);
+        QFETCH(QString, description);
+        QWidget *widget = child(control);
+        QVERIFY2(widget, qPrintable(control));
+        QCOMPARE(widget->geometry(), rect);
         QVERIFY(QRect(QPoint(0, 0), m_form->size()).contains(rect));
+        if (auto *label = qobject_cast<QLabel *>(widget))
+            QCOMPARE(int(label->alignment()), alignment);
+        else if (auto *box = qobject_cast<QLineEdit *>(widget))
+            QCOMPARE(int(box->alignment()), alignment);
+        QCOMPARE(widget->accessibleDescription(), description);
     }
 
     // The board as a whole: rows of three from 1-2-3 down to 34-35-36, 0 centred above them,
@@ -271,6 +320,16 @@ private slots:
         if (auto *label = qobject_cast<QLabel *>(widget))
             QVERIFY2(QFontMetrics(label->font()).horizontalAdvance(label->text()) <= label->width(),
                      qPrintable(label->text()));
+    }
+
+    // The program goes by the name its menu entry and icon are installed under, so that a
+    // desktop (and Wayland's app_id) finds them; its window's icon is the theme's icon of that
+    // name.
+    void desktopIdentity()
+    {
+        setApplicationIdentity();
+        QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral(VELORAND_INSTALLED_APP_ID));
+        QCOMPARE(QString::fromLatin1(kApplicationId), QStringLiteral(VELORAND_INSTALLED_APP_ID));
     }
 
     // The program's icon, built in: green baize at the edge, the yellow hub in the middle.

@@ -5,6 +5,7 @@
 #include "simulation/run_state.h"
 #include "simulation/spin_tick.h"
 #include "simulation/startup_texts.h"
+#include "ui/application_identity.h"
 #include "ui/contrast.h"
 #include "ui/frame_extents.h"
 #include "ui/frame_pacer.h"
@@ -100,8 +101,8 @@ Form1::Form1(std::unique_ptr<RandomSource> random, TickSource::Kind tickKind, QW
         (QAccessible::installFactory(&ReportBoxAccessible::create), true);
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Velorand"));
-    setWindowIcon(QIcon::fromTheme(QStringLiteral("org.velorand.velorand"),
-                                   QIcon(QStringLiteral(":/icons/org.velorand.velorand.svg"))));
+    setWindowIcon(QIcon::fromTheme(QLatin1String(kApplicationId),
+                                   QIcon(QStringLiteral(":/icons/%1.svg").arg(kApplicationId))));
     setFixedSize(layout::kClientWidth / layout::kTwipsPerPixel,
                  layout::kClientHeight / layout::kTwipsPerPixel);
     move(layout::kDesignLeft / layout::kTwipsPerPixel, layout::kDesignTop / layout::kTwipsPerPixel);

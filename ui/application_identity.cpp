@@ -1,0 +1,12 @@
+#include "ui/application_identity.h"
+
+#include <QGuiApplication>
+
+namespace velorand {
+
+void setApplicationIdentity()
+{
+    QGuiApplication::setDesktopFileName(QLatin1String(kApplicationId));
+}
+
+} // namespace velorand
