@@ -28,16 +28,22 @@ cleanup() {
 trap cleanup EXIT
 
 # Xvfb picks a free display itself and writes its number to the pipe once it accepts clients.
+# Without -noreset it would reset whenever its last client leaves, and a client that came
+# during the reset (the check below, the test's own xprop) would find no server.
 exec {numbers}<> <(:)
-Xvfb -displayfd "$numbers" -screen 0 "$screen" -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
+Xvfb -displayfd "$numbers" -screen 0 "$screen" -nolisten tcp -noreset >"$scratch/xvfb.log" 2>&1 &
 pids+=($!)
 export X11_SESSION_SERVER_PID=$!
 read -r -t 20 -u "$numbers" number || { echo "Xvfb did not start" >&2; cat "$scratch/xvfb.log" >&2; exit 1; }
 export DISPLAY=:$number
 export XDG_RUNTIME_DIR=$scratch QT_QPA_PLATFORM=xcb
 unset WAYLAND_DISPLAY
-# Wait until the server answers a client.
-for _ in $(seq 100); do xprop -root >/dev/null 2>&1 && break; sleep 0.05; done
+# Wait until the server answers a client, as long as it runs.
+for _ in $(seq 400); do
+    xprop -root >/dev/null 2>&1 && break
+    kill -0 "$X11_SESSION_SERVER_PID" 2>/dev/null || break
+    sleep 0.05
+done
 xprop -root >/dev/null || { echo "Xvfb on $DISPLAY does not answer" >&2; cat "$scratch/xvfb.log" >&2; exit 1; }
 
 if $wm; then
