@@ -5,12 +5,13 @@
 #include "simulation/run_state.h"
 #include "simulation/spin_tick.h"
 #include "simulation/startup_texts.h"
+#include "ui/accessible_factory.h"
+#include "ui/accessible_updates.h"
 #include "ui/application_identity.h"
 #include "ui/contrast.h"
 #include "ui/frame_extents.h"
 #include "ui/frame_pacer.h"
 #include "ui/report_box.h"
-#include "ui/report_box_accessible.h"
 #include "ui/tick_source.h"
 #include "ui/window_layout.h"
 
@@ -98,7 +99,8 @@ Form1::Form1(std::unique_ptr<RandomSource> random, TickSource::Kind tickKind, QW
     , m_seedClock(clockSeed)
 {
     [[maybe_unused]] static const bool accessible =
-        (QAccessible::installFactory(&ReportBoxAccessible::create), true);
+        (QAccessible::installFactory(&accessibleInterfaceFor), true);
+    AccessibleUpdates::instance();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Velorand"));
     setWindowIcon(QIcon::fromTheme(QLatin1String(kApplicationId),
@@ -154,6 +156,8 @@ void Form1::buildBoard()
                                   standard.color(QPalette::WindowText));
         setOpaqueBackground(count, standard.color(QPalette::Window));
         count->setAccessibleDescription(QStringLiteral("Count of %1").arg(n));
+        // A screen reader says what a count counts: the count is labelled by its tile.
+        tile->setBuddy(count);
         m_controls[Label2(n)] = count;
     }
 }
@@ -179,6 +183,7 @@ void Form1::buildCategoryGrid()
             makeLabel(this, objectNameOf(counterId), toQString(startupText(counterId)), counterRect,
                       layout::kMediumPoints, kCaptionTextColor);
         counter->setAccessibleDescription(title);
+        heading->setBuddy(counter);
         m_controls[counterId] = counter;
     }
 }
@@ -408,11 +413,14 @@ void Form1::StartRun()
 void Form1::StopRun()
 {
     handFocusOver([this] { writeRunState(*this, kStoppedState); }, Command1);
+    // A screen reader hears the last state of the run at once.
+    AccessibleUpdates::instance().flush();
 }
 
 void Form1::ResetTally()
 {
     handFocusOver([this] { resetControls(); }, Command1);
+    AccessibleUpdates::instance().flush();
 }
 
 void Form1::resetControls()
@@ -437,6 +445,8 @@ void Form1::SpinTick()
     // Only the tick that finishes the run disables anything: the Stop button, then the focus
     // goes to Reset.
     handFocusOver([this] { velorand::SpinTick(*this, *m_random); }, Command3);
+    if (!m_timer1->isEnabled())
+        AccessibleUpdates::instance().flush();
 }
 
 } // namespace velorand

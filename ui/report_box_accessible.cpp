@@ -1,6 +1,7 @@
 #include "ui/report_box_accessible.h"
 
 #include "ui/report_box.h"
+#include "ui/text_pieces.h"
 
 #include <QFontMetrics>
 #include <QTextBlock>
@@ -13,13 +14,6 @@ namespace velorand {
 ReportBoxAccessible::ReportBoxAccessible(ReportBox *box)
     : QAccessibleWidget(box, QAccessible::EditableText)
 {}
-
-QAccessibleInterface *ReportBoxAccessible::create(const QString &className, QObject *object)
-{
-    if (className == QLatin1String(ReportBox::staticMetaObject.className()))
-        return new ReportBoxAccessible(static_cast<ReportBox *>(object));
-    return nullptr;
-}
 
 ReportBox *ReportBoxAccessible::current() const
 {
@@ -119,6 +113,37 @@ QString ReportBoxAccessible::text(int startOffset, int endOffset) const
     startOffset = std::clamp(startOffset, 0, int(shown.size()));
     endOffset = std::clamp(endOffset, startOffset, int(shown.size()));
     return shown.mid(startOffset, endOffset - startOffset);
+}
+
+QString ReportBoxAccessible::textBeforeOffset(int offset,
+                                              QAccessible::TextBoundaryType boundaryType,
+                                              int *startOffset, int *endOffset) const
+{
+    const QString shown = shownText();
+    const TextPiece piece = textPiece(shown, offset, boundaryType, TextSide::Before);
+    *startOffset = piece.start;
+    *endOffset = piece.end;
+    return shown.mid(piece.start, piece.end - piece.start);
+}
+
+QString ReportBoxAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                                             int *startOffset, int *endOffset) const
+{
+    const QString shown = shownText();
+    const TextPiece piece = textPiece(shown, offset, boundaryType, TextSide::After);
+    *startOffset = piece.start;
+    *endOffset = piece.end;
+    return shown.mid(piece.start, piece.end - piece.start);
+}
+
+QString ReportBoxAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                                          int *startOffset, int *endOffset) const
+{
+    const QString shown = shownText();
+    const TextPiece piece = textPiece(shown, offset, boundaryType, TextSide::At);
+    *startOffset = piece.start;
+    *endOffset = piece.end;
+    return shown.mid(piece.start, piece.end - piece.start);
 }
 
 int ReportBoxAccessible::characterCount() const

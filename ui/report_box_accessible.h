@@ -9,15 +9,13 @@ class ReportBox;
 // What a screen reader reads from the statistics box. The box's display follows its text once
 // a frame, but a screen reader may ask at any moment, so every question about the text first
 // brings the display up to the box's text and then answers from it: the reader never gets a
-// display that lags. Otherwise the box reads as any multi-line editable text does.
+// display that lags. Otherwise the box reads as any multi-line editable text does, its pieces by
+// offset from text_pieces.h (Qt 6.4's own answer hangs on a word at the end of the text).
 class ReportBoxAccessible : public QAccessibleWidget,
                             public QAccessibleTextInterface,
                             public QAccessibleEditableTextInterface {
 public:
     explicit ReportBoxAccessible(ReportBox *box);
-
-    // The factory QAccessible asks for every object: answers for ReportBox only.
-    static QAccessibleInterface *create(const QString &className, QObject *object);
 
     QAccessible::State state() const override;
     QString text(QAccessible::Text t) const override;
@@ -32,6 +30,12 @@ public:
     int cursorPosition() const override;
     void setCursorPosition(int position) override;
     QString text(int startOffset, int endOffset) const override;
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                             int *startOffset, int *endOffset) const override;
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                            int *startOffset, int *endOffset) const override;
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset,
+                         int *endOffset) const override;
     int characterCount() const override;
     QRect characterRect(int offset) const override;
     int offsetAtPoint(const QPoint &point) const override;

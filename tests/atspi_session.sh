@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Runs a command with a screen reader's view of the desktop: a private D-Bus session, the
+# accessibility bus it starts on demand (at-spi-bus-launcher, and the registry on it) with
+# accessibility switched on, as a screen reader switches it on. Qt's applications in it report
+# to that bus. Use it inside an X session (tests/x11_session.sh), where Qt's AT-SPI bridge runs.
+# Usage: atspi_session.sh command [args...]
+set -euo pipefail
+if [[ -z ${ATSPI_SESSION_INSIDE:-} ]]; then
+    ATSPI_SESSION_INSIDE=1 exec dbus-run-session -- "$0" "$@"
+fi
+dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus \
+    org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled \
+    variant:boolean:true >/dev/null
+dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus \
+    org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:ScreenReaderEnabled \
+    variant:boolean:true >/dev/null
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 NO_AT_BRIDGE=0
+"$@"

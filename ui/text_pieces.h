@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QAccessible>
+#include <QString>
+
+namespace velorand {
+
+// The pieces of a text a screen reader asks for by offset: the character, word, sentence, line
+// or paragraph at, before or after an offset, or the whole text. Qt 6.4's own answer for a word
+// at the end of a text never returns (QTextBoundaryFinder walks past the end), so the boxes
+// answer from here: every offset from 0 to the length answers, at once.
+struct TextPiece {
+    int start = 0;
+    int end = 0;
+};
+
+enum class TextSide { Before, At, After };
+
+// The piece of `text` of kind `boundary` on `side` of `offset` (clamped to 0..length). Pieces
+// cover the text with no gaps: a word's piece and the spaces after it are pieces of their own;
+// lines and paragraphs end after their line break. At the end of the text the piece at the
+// offset is the last one, empty for a character; before the first piece and after the last
+// the answer is the empty piece at the start or the end.
+TextPiece textPiece(const QString &text, int offset, QAccessible::TextBoundaryType boundary,
+                    TextSide side);
+
+} // namespace velorand
