@@ -200,8 +200,11 @@ private slots:
         if (text == "1000") {
             int start = -1;
             int end = -1;
-            QCOMPARE(pieces->textAtOffset(4, QAccessible::WordBoundary, &start, &end),
+            QCOMPARE(pieces->textAtOffset(3, QAccessible::WordBoundary, &start, &end),
                      QStringLiteral("1000"));
+            QCOMPARE(pieces->textBeforeOffset(4, QAccessible::WordBoundary, &start, &end),
+                     QStringLiteral("1000"));
+            QCOMPARE(pieces->textAtOffset(4, QAccessible::WordBoundary, &start, &end), QString());
             QCOMPARE(pieces->textBeforeOffset(4, QAccessible::CharBoundary, &start, &end),
                      QStringLiteral("0"));
         }

@@ -5,7 +5,6 @@
 #include "ui/report_box.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QPaintEvent>
 #include <QPixmap>
 #include <QPushButton>
@@ -211,30 +210,6 @@ private slots:
         QCOMPARE(m_box->display(), ReportBox::Display::Document);
         QCOMPARE(m_box->toPlainText(), shownLines(next));
         QTRY_VERIFY(screenShowsWhatIsDrawn());
-    }
-
-    // With a screen reader listening, the document catches up with a run every 100 ms, so that
-    // the reader hears of the changes; and not more often. (Nothing here can start a reader, so
-    // the box is told that one listens.)
-    void documentKeepsUpForAScreenReader()
-    {
-        m_box->setScreenReaderQuery([] { return true; });
-        m_box->setText(report(1));
-        m_box->syncDocument();
-        QElapsedTimer clock;
-        clock.start();
-        qint64 caughtUpAt = -1;
-        int seed = 2;
-        while (caughtUpAt < 0 && clock.elapsed() < 5000) {
-            m_box->setText(report(seed++));
-            m_box->showFrame();
-            if (m_box->display() == ReportBox::Display::Document)
-                caughtUpAt = clock.elapsed();
-        }
-        QVERIFY2(caughtUpAt >= ReportBox::kAccessibleCatchUpMs - 1 &&
-                     caughtUpAt < ReportBox::kAccessibleCatchUpMs + 1000,
-                 qPrintable(QString::number(caughtUpAt)));
-        QCOMPARE(m_box->toPlainText(), shownLines(report(seed - 1)));
     }
 
     // The keyboard, the mouse, the focus and a screen reader find the document current.

@@ -25,7 +25,7 @@ class AccessibleUpdates : public QObject {
     Q_OBJECT
 
 public:
-    static constexpr int kIntervalMs = 500;
+    static constexpr int kIntervalMs = 1000;
 
     // The application's one instance, made and installed at the first call; it goes with the
     // application, and the handler installed before it comes back then.

@@ -237,6 +237,7 @@ void Form1::buildSingleControls()
     m_text3->setAccessibleName(QStringLiteral("Number of Games to be played"));
     m_text3->setAccessibleDescription(QStringLiteral("Games to play"));
     label(Label3)->setBuddy(m_text1);
+    label(Label4)->setBuddy(m_controls[Label5]);
     label(Label8)->setBuddy(m_text3);
 }
 

@@ -59,7 +59,6 @@ ReportBox::ReportBox(QWidget *parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setTabChangesFocus(true);
     connect(this, &QPlainTextEdit::textChanged, this, &ReportBox::onUserEdit);
-    m_sinceSync.start();
 }
 
 void ReportBox::setLinesToShow(int lines)
@@ -99,10 +98,8 @@ void ReportBox::showFrame()
         syncDocument();
         return;
     }
-    // A screen reader hears of the text through the document's own changes, and a selection
-    // is the document's to draw.
-    const bool listened = m_screenReaderListens() && m_sinceSync.elapsed() >= kAccessibleCatchUpMs;
-    if (listened || textCursor().hasSelection()) {
+    // A selection is the document's to draw.
+    if (textCursor().hasSelection()) {
         syncDocument();
         return;
     }
@@ -147,7 +144,6 @@ void ReportBox::syncDocument()
         return;
     writeDocument();
     m_shown = m_text;
-    m_sinceSync.start();
     if (m_display == Display::Lines) {
         m_display = Display::Document;
         viewport()->update();

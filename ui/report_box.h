@@ -2,8 +2,6 @@
 
 #include "ui/report_lines.h"
 
-#include <QAccessible>
-#include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QString>
 
@@ -27,10 +25,8 @@ namespace velorand {
 // A frame with a new text shows it as Lines; the first frame without one brings the document up
 // to the text (syncDocument) and goes back to Document. So does whatever reads or acts on the
 // document: the keyboard, the mouse, the focus, a change of font or size, a selection, and a
-// screen reader (the box's accessible interface syncs before it answers; while one listens the
-// document also catches up every kAccessibleCatchUpMs during a run, so that it hears of the
-// changes). What the user types becomes the box's text at once, with its breaks as CR LF, until
-// the next write replaces it.
+// screen reader (the box's accessible interface syncs before it answers). What the user types
+// becomes the box's text at once, with its breaks as CR LF, until the next write replaces it.
 class ReportBox : public QPlainTextEdit {
     Q_OBJECT
 
@@ -52,11 +48,6 @@ public:
     // many lines fit its viewport, and works it out again when the application's font, the
     // style, the screen or the box's size changes.
     void setLinesToShow(int lines);
-
-    // While a screen reader listens, the longest the document stays behind during a run.
-    static constexpr int kAccessibleCatchUpMs = 100;
-    // How the box learns whether a screen reader listens; QAccessible::isActive() unless set.
-    void setScreenReaderQuery(bool (*listening)()) { m_screenReaderListens = listening; }
 
 public slots:
     // Brings the document up to the text now, and the display with it.
@@ -89,8 +80,6 @@ private:
     bool m_writingDocument = false;
     int m_linesToShow = 0;
     ReportLines m_lines;
-    QElapsedTimer m_sinceSync;
-    bool (*m_screenReaderListens)() = &QAccessible::isActive;
 };
 
 } // namespace velorand

@@ -59,16 +59,14 @@ TextPiece textPiece(const QString &text, int offset, QAccessible::TextBoundaryTy
     offset = std::clamp(offset, 0, length);
     const QList<int> at = boundaries(text, boundary);
     const int pieces = int(at.size()) - 1;
-    // The piece that holds the offset; at the end of the text, the last one.
-    int piece = int(std::upper_bound(at.cbegin(), at.cend(), offset) - at.cbegin()) - 1;
-    piece = std::min(piece, pieces - 1);
-    if (offset == length && boundary == QAccessible::CharBoundary) {
-        if (side == TextSide::At)
-            return {length, length};
+    // At the end of the text nothing follows: the piece before it is the last one.
+    if (offset == length) {
         if (side == TextSide::Before)
             return {at[pieces - 1], length};
         return {length, length};
     }
+    // The piece that holds the offset.
+    const int piece = int(std::upper_bound(at.cbegin(), at.cend(), offset) - at.cbegin()) - 1;
     switch (side) {
     case TextSide::Before:
         return piece == 0 ? TextPiece{0, 0} : TextPiece{at[piece - 1], at[piece]};

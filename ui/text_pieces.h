@@ -18,9 +18,10 @@ enum class TextSide { Before, At, After };
 
 // The piece of `text` of kind `boundary` on `side` of `offset` (clamped to 0..length). Pieces
 // cover the text with no gaps: a word's piece and the spaces after it are pieces of their own;
-// lines and paragraphs end after their line break. At the end of the text the piece at the
-// offset is the last one, empty for a character; before the first piece and after the last
-// the answer is the empty piece at the start or the end.
+// lines and paragraphs end after their line break. At the end of the text the piece at it and
+// after it are empty and the piece before it is the last one ("1000" before offset 4 is
+// "1000", as Ctrl+Left at the end asks); before the first piece the answer is the empty piece
+// at the start.
 TextPiece textPiece(const QString &text, int offset, QAccessible::TextBoundaryType boundary,
                     TextSide side);
 
