@@ -47,9 +47,18 @@ void BM_FrameAfterSixteenTicks(benchmark::State &state)
     velorand::Form1 window;
     prepare(window);
     auto *pacer = window.findChild<velorand::FramePacer *>();
+    // With VELORAND_BENCH_PLAIN set, the report box is a plain document brought up to its text
+    // every sixth frame (100 ms) instead of following it at every frame, for comparison.
+    const bool plain = qEnvironmentVariableIsSet("VELORAND_BENCH_PLAIN");
+    if (plain)
+        QObject::disconnect(pacer, &velorand::FramePacer::frameStarting, window.reportBox(),
+                            &velorand::ReportBox::showFrame);
+    int frame = 0;
     for (auto _ : state) {
         state.PauseTiming();
         tickAFrame(window);
+        if (plain && ++frame % 6 == 0)
+            window.reportBox()->syncDocument();
         // A frame has passed since the last one, so the window's frame pacer paints at once:
         // the report box's display, then the paint and flush of whatever the ticks changed.
         QThread::usleep(17'000);

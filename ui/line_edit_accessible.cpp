@@ -10,19 +10,6 @@
 
 namespace velorand {
 
-namespace {
-
-QString pieceOf(const QString &text, int offset, QAccessible::TextBoundaryType boundary,
-                TextSide side, int *startOffset, int *endOffset)
-{
-    const TextPiece piece = textPiece(text, offset, boundary, side);
-    *startOffset = piece.start;
-    *endOffset = piece.end;
-    return text.mid(piece.start, piece.end - piece.start);
-}
-
-} // namespace
-
 LineEditAccessible::LineEditAccessible(QLineEdit *box)
     : QAccessibleWidget(box, QAccessible::EditableText)
 {}
@@ -127,19 +114,21 @@ QString LineEditAccessible::text(int startOffset, int endOffset) const
 QString LineEditAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
                                              int *startOffset, int *endOffset) const
 {
-    return pieceOf(box()->text(), offset, boundaryType, TextSide::Before, startOffset, endOffset);
+    return textPieceOf(box()->text(), offset, boundaryType, TextSide::Before, startOffset,
+                       endOffset);
 }
 
 QString LineEditAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
                                             int *startOffset, int *endOffset) const
 {
-    return pieceOf(box()->text(), offset, boundaryType, TextSide::After, startOffset, endOffset);
+    return textPieceOf(box()->text(), offset, boundaryType, TextSide::After, startOffset,
+                       endOffset);
 }
 
 QString LineEditAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType,
                                          int *startOffset, int *endOffset) const
 {
-    return pieceOf(box()->text(), offset, boundaryType, TextSide::At, startOffset, endOffset);
+    return textPieceOf(box()->text(), offset, boundaryType, TextSide::At, startOffset, endOffset);
 }
 
 int LineEditAccessible::characterCount() const

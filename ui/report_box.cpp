@@ -130,7 +130,8 @@ void ReportBox::showLines()
         if (n < first)
             return;
         const qreal top = origin.y() + m_lines.top(n) - m_lines.top(first);
-        viewport()->update(0, qFloor(top), viewport()->width(), qCeil(m_lines.height(n)) + 1);
+        const int rowTop = qFloor(top);
+        viewport()->update(0, rowTop, viewport()->width(), qCeil(top + m_lines.height(n)) - rowTop);
     };
     for (int n : changed)
         updateLine(n);
@@ -255,7 +256,7 @@ void ReportBox::paintEvent(QPaintEvent *event)
     painter.setClipRect(clip);
     painter.setPen(context.palette.text().color());
     const int first = firstShownLine();
-    m_lines.draw(&painter, origin, first, clip);
+    m_lines.draw(&painter, origin, first, event->region(), clip);
     const bool hasCaret = !isReadOnly() || (textInteractionFlags() & Qt::TextSelectableByKeyboard);
     if (hasCaret && context.cursorPosition >= 0) {
         const QTextCursor cursor = textCursor();

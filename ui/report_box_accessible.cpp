@@ -119,31 +119,19 @@ QString ReportBoxAccessible::textBeforeOffset(int offset,
                                               QAccessible::TextBoundaryType boundaryType,
                                               int *startOffset, int *endOffset) const
 {
-    const QString shown = shownText();
-    const TextPiece piece = textPiece(shown, offset, boundaryType, TextSide::Before);
-    *startOffset = piece.start;
-    *endOffset = piece.end;
-    return shown.mid(piece.start, piece.end - piece.start);
+    return textPieceOf(shownText(), offset, boundaryType, TextSide::Before, startOffset, endOffset);
 }
 
 QString ReportBoxAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
                                              int *startOffset, int *endOffset) const
 {
-    const QString shown = shownText();
-    const TextPiece piece = textPiece(shown, offset, boundaryType, TextSide::After);
-    *startOffset = piece.start;
-    *endOffset = piece.end;
-    return shown.mid(piece.start, piece.end - piece.start);
+    return textPieceOf(shownText(), offset, boundaryType, TextSide::After, startOffset, endOffset);
 }
 
 QString ReportBoxAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType,
                                           int *startOffset, int *endOffset) const
 {
-    const QString shown = shownText();
-    const TextPiece piece = textPiece(shown, offset, boundaryType, TextSide::At);
-    *startOffset = piece.start;
-    *endOffset = piece.end;
-    return shown.mid(piece.start, piece.end - piece.start);
+    return textPieceOf(shownText(), offset, boundaryType, TextSide::At, startOffset, endOffset);
 }
 
 int ReportBoxAccessible::characterCount() const

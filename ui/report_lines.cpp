@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QRect>
+#include <QRegion>
 #include <QTextLine>
 #include <QtMath>
 #include <algorithm>
@@ -10,6 +11,12 @@
 namespace velorand {
 
 namespace {
+
+bool isPrintableAscii(const QString &text)
+{
+    return std::all_of(text.cbegin(), text.cend(),
+                       [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7f; });
+}
 
 bool sameFormat(const ReportLines::Format &a, const ReportLines::Format &b)
 {
@@ -36,11 +43,25 @@ void ReportLines::setFormat(const Format &format)
         return;
     m_format = format;
     m_lines.clear();
+    m_pieces.clear();
 }
 
 QList<int> ReportLines::setText(const QString &text)
 {
-    const QStringList lines = linesOf(text);
+    // The lines as views of the text, so that only a line that changed is copied.
+    QList<QStringView> lines;
+    lines.reserve(m_lines.empty() ? 64 : qsizetype(m_lines.size()));
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\r' || text[i] == u'\n') {
+            lines.append(QStringView(text).sliced(start, i - start));
+            if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+            start = i + 1;
+        }
+    }
+    lines.append(QStringView(text).sliced(start));
+
     const bool sameCount = qsizetype(m_lines.size()) == lines.size();
     if (!sameCount)
         m_lines.resize(std::size_t(lines.size()));
@@ -48,8 +69,8 @@ QList<int> ReportLines::setText(const QString &text)
     qreal top = 0;
     for (qsizetype n = 0; n < lines.size(); ++n) {
         Line &line = m_lines[std::size_t(n)];
-        if (!line.layout || line.text != lines[n]) {
-            line.text = lines[n];
+        if (!line.head || line.text != lines[n]) {
+            line.text = lines[n].toString();
             layOut(line);
             if (sameCount)
                 changed.append(int(n));
@@ -62,40 +83,77 @@ QList<int> ReportLines::setText(const QString &text)
     return changed;
 }
 
-void ReportLines::layOut(Line &line) const
+std::shared_ptr<const ReportLines::Piece> ReportLines::piece(const QString &text)
 {
+    if (const auto found = m_pieces.constFind(text); found != m_pieces.cend())
+        return found.value();
+    if (m_pieces.size() >= kMostPieces)
+        m_pieces.clear();
     // As QPlainTextDocumentLayout lays out a block: the document's option, leading included,
-    // the margin on the left, one row under the other.
-    line.layout = std::make_unique<QTextLayout>(line.text, m_format.font,
-                                                const_cast<QPaintDevice *>(m_format.device));
-    line.layout->setTextOption(m_format.option);
-    line.layout->setCacheEnabled(true);
+    // one row under the other.
+    auto laidOut = std::make_shared<Piece>();
+    QTextLayout &layout = laidOut->layout;
+    layout.setText(text);
+    // The font as the document's paint device resolves it.
+    layout.setFont(m_format.device ? QFont(m_format.font, m_format.device) : m_format.font);
+    layout.setTextOption(m_format.option);
+    layout.setCacheEnabled(true);
     const qreal width = m_format.width > 0 ? m_format.width : qreal(INT_MAX);
     qreal y = 0;
-    line.layout->beginLayout();
-    for (QTextLine row = line.layout->createLine(); row.isValid();
-         row = line.layout->createLine()) {
+    layout.beginLayout();
+    for (QTextLine row = layout.createLine(); row.isValid(); row = layout.createLine()) {
         row.setLeadingIncluded(true);
         row.setLineWidth(width);
-        row.setPosition(QPointF(m_format.margin, y));
+        row.setPosition(QPointF(0, y));
         y += row.height();
         if (row.leading() < 0)
             y += qCeil(row.leading());
     }
-    line.layout->endLayout();
-    line.height = line.layout->boundingRect().bottom();
+    layout.endLayout();
+    laidOut->height = layout.boundingRect().bottom();
+    laidOut->oneRow = layout.lineCount() == 1;
+    laidOut->advance = layout.lineCount() > 0 ? layout.lineAt(0).naturalTextWidth() : 0;
+    m_pieces.insert(text, laidOut);
+    return laidOut;
 }
 
-void ReportLines::draw(QPainter *painter, QPointF origin, int first, const QRect &clip) const
+void ReportLines::layOut(Line &line)
+{
+    const qsizetype split = line.text.lastIndexOf(u' ') + 1;
+    if (split > 0 && split < line.text.size() && isPrintableAscii(line.text)) {
+        std::shared_ptr<const Piece> head = piece(line.text.first(split));
+        std::shared_ptr<const Piece> rest = piece(line.text.sliced(split));
+        if (head->oneRow && rest->oneRow &&
+            (m_format.width <= 0 || head->advance + rest->advance <= m_format.width)) {
+            line.height = std::max(head->height, rest->height);
+            line.head = std::move(head);
+            line.rest = std::move(rest);
+            return;
+        }
+    }
+    line.head = piece(line.text);
+    line.rest.reset();
+    line.height = line.head->height;
+}
+
+void ReportLines::draw(QPainter *painter, QPointF origin, int first, const QRegion &region,
+                       const QRect &clip) const
 {
     const qreal base = m_lines.empty() ? 0 : top(first);
     for (std::size_t n = std::size_t(first); n < m_lines.size(); ++n) {
         const Line &line = m_lines[n];
-        const QPointF at = origin + QPointF(0, line.top - base);
+        const QPointF at = origin + QPointF(m_format.margin, line.top - base);
         if (at.y() > clip.bottom())
             break;
-        if (at.y() + line.height >= clip.top())
-            line.layout->draw(painter, at, {}, clip);
+        // A frame repaints the rows that changed, scattered over the box: the others are left
+        // as they are.
+        const int rowTop = qFloor(at.y());
+        const QRect row(clip.left(), rowTop, clip.width(), qCeil(at.y() + line.height) - rowTop);
+        if (!region.intersects(row))
+            continue;
+        line.head->layout.draw(painter, at, {}, clip);
+        if (line.rest)
+            line.rest->layout.draw(painter, at + QPointF(line.head->advance, 0), {}, clip);
     }
 }
 
@@ -105,8 +163,14 @@ void ReportLines::drawCursor(QPainter *painter, QPointF origin, int first, int l
     if (line < first || line >= lineCount())
         return;
     const Line &at = m_lines[std::size_t(line)];
-    at.layout->drawCursor(painter, origin + QPointF(0, at.top - top(first)),
-                          std::clamp(position, 0, int(at.text.size())), width);
+    const QPointF start = origin + QPointF(m_format.margin, at.top - top(first));
+    position = std::clamp(position, 0, int(at.text.size()));
+    const int headLength = int(at.head->layout.text().size());
+    if (at.rest && position > headLength)
+        at.rest->layout.drawCursor(painter, start + QPointF(at.head->advance, 0),
+                                   position - headLength, width);
+    else
+        at.head->layout.drawCursor(painter, start, position, width);
 }
 
 } // namespace velorand

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -12,12 +13,19 @@
 class QPainter;
 class QPaintDevice;
 class QRect;
+class QRegion;
 
 namespace velorand {
 
 // The lines of the report box's text, each laid out as the box's document lays out a block,
 // so that the box can draw them where its document would while the document is behind. A new
 // text lays out only the lines that changed.
+//
+// Shaping a line's text is most of the cost of following the report at every frame, and a
+// report's lines are a head and a count ("17: " and "25"): a line of printable ASCII is laid
+// out as its head, up to its last space, and the rest, each piece shaped once and kept for
+// every line that shows it, the rest drawn where the head ends. A count seen before, on any
+// line, costs no shaping. Any other line, or one too wide for a row, is laid out whole.
 class ReportLines {
 public:
     struct Format {
@@ -44,8 +52,10 @@ public:
     qreal top(int n) const { return m_lines[std::size_t(n)].top; }
     qreal height(int n) const { return m_lines[std::size_t(n)].height; }
 
-    // Draws the lines from `first` on that meet `clip`, line `first`'s block at `origin`.
-    void draw(QPainter *painter, QPointF origin, int first, const QRect &clip) const;
+    // Draws the lines from `first` on whose rows meet `region`, line `first`'s block at
+    // `origin`, inside `clip`.
+    void draw(QPainter *painter, QPointF origin, int first, const QRegion &region,
+              const QRect &clip) const;
 
     // Draws a text cursor `width` wide in `line` before character `position` (clamped to the
     // line's length), with line `first`'s block at `origin`.
@@ -53,16 +63,29 @@ public:
                     int width) const;
 
 private:
+    // A piece of a line laid out on its own, from the block's left edge inside the margin.
+    struct Piece {
+        QTextLayout layout;
+        qreal advance = 0; // the width of its first row
+        qreal height = 0;  // of all its rows, as the block's
+        bool oneRow = true;
+    };
     struct Line {
         QString text;
-        std::unique_ptr<QTextLayout> layout;
+        std::shared_ptr<const Piece> head;
+        std::shared_ptr<const Piece> rest; // drawn where the head ends; null for a whole line
         qreal top = 0;
         qreal height = 0;
     };
-    void layOut(Line &line) const;
+    void layOut(Line &line);
+    std::shared_ptr<const Piece> piece(const QString &text);
+
+    // The most pieces kept; past it the cache starts over.
+    static constexpr qsizetype kMostPieces = 4096;
 
     Format m_format;
     std::vector<Line> m_lines;
+    QHash<QString, std::shared_ptr<const Piece>> m_pieces;
 };
 
 } // namespace velorand

@@ -79,4 +79,13 @@ TextPiece textPiece(const QString &text, int offset, QAccessible::TextBoundaryTy
     return {};
 }
 
+QString textPieceOf(const QString &text, int offset, QAccessible::TextBoundaryType boundary,
+                    TextSide side, int *startOffset, int *endOffset)
+{
+    const TextPiece piece = textPiece(text, offset, boundary, side);
+    *startOffset = piece.start;
+    *endOffset = piece.end;
+    return text.mid(piece.start, piece.end - piece.start);
+}
+
 } // namespace velorand

@@ -25,4 +25,9 @@ enum class TextSide { Before, At, After };
 TextPiece textPiece(const QString &text, int offset, QAccessible::TextBoundaryType boundary,
                     TextSide side);
 
+// The same piece as an accessible text interface answers it: its text, its offsets written to
+// `startOffset` and `endOffset`.
+QString textPieceOf(const QString &text, int offset, QAccessible::TextBoundaryType boundary,
+                    TextSide side, int *startOffset, int *endOffset);
+
 } // namespace velorand
