@@ -85,10 +85,8 @@ QList<int> ReportLines::setText(const QString &text)
 
 std::shared_ptr<const ReportLines::Piece> ReportLines::piece(const QString &text)
 {
-    if (const auto found = m_pieces.constFind(text); found != m_pieces.cend())
-        return found.value();
-    if (m_pieces.size() >= kMostPieces)
-        m_pieces.clear();
+    if (const std::shared_ptr<const Piece> *found = m_pieces.object(text))
+        return *found;
     // As QPlainTextDocumentLayout lays out a block: the document's option, leading included,
     // one row under the other.
     auto laidOut = std::make_shared<Piece>();
@@ -113,7 +111,7 @@ std::shared_ptr<const ReportLines::Piece> ReportLines::piece(const QString &text
     laidOut->height = layout.boundingRect().bottom();
     laidOut->oneRow = layout.lineCount() == 1;
     laidOut->advance = layout.lineCount() > 0 ? layout.lineAt(0).naturalTextWidth() : 0;
-    m_pieces.insert(text, laidOut);
+    m_pieces.insert(text, new std::shared_ptr<const Piece>(laidOut));
     return laidOut;
 }
 

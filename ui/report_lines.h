@@ -1,7 +1,7 @@
 #pragma once
 
+#include <QCache>
 #include <QFont>
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -80,12 +80,13 @@ private:
     void layOut(Line &line);
     std::shared_ptr<const Piece> piece(const QString &text);
 
-    // The most pieces kept; past it the cache starts over.
-    static constexpr qsizetype kMostPieces = 4096;
+    // The most pieces kept, the least recently used going first: the heads and the counts
+    // that many lines show stay, a total that grows at every frame does not.
+    static constexpr qsizetype kMostPieces = 512;
 
     Format m_format;
     std::vector<Line> m_lines;
-    QHash<QString, std::shared_ptr<const Piece>> m_pieces;
+    QCache<QString, std::shared_ptr<const Piece>> m_pieces{kMostPieces};
 };
 
 } // namespace velorand
