@@ -87,9 +87,7 @@ void AccessibleUpdates::take(QAccessibleEvent *event)
         return;
     }
     forgetOnDestruction(object);
-    Held &held = m_held[object];
-    held.object = object;
-    held.kinds |= kind;
+    m_held[object] |= kind;
     if (!m_timer.isActive())
         m_timer.start();
 }
@@ -108,24 +106,26 @@ void AccessibleUpdates::forgetOnDestruction(QObject *object)
 
 void AccessibleUpdates::flush()
 {
-    const QHash<QObject *, Held> held = std::exchange(m_held, {});
+    const QHash<QObject *, unsigned> held = std::exchange(m_held, {});
     m_timer.stop();
-    for (const Held &change : held) {
-        QObject *object = change.object;
-        if (!object)
+    for (auto change = held.cbegin(); change != held.cend(); ++change) {
+        QObject *object = change.key();
+        const unsigned kinds = change.value();
+        // Gone while the changes before it were passed on.
+        if (!m_watched.contains(object))
             continue;
         QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(object);
         if (!iface)
             continue;
-        if (change.kinds & Name) {
+        if (kinds & Name) {
             QAccessibleEvent event(object, QAccessible::NameChanged);
             pass(&event);
         }
-        if (change.kinds & Value) {
+        if (kinds & Value) {
             QAccessibleValueChangeEvent event(object, iface->text(QAccessible::Value));
             pass(&event);
         }
-        if (change.kinds & Text) {
+        if (kinds & Text) {
             const QString now = currentText(object);
             QString &heard = m_heard[object];
             if (now != heard) {
@@ -134,7 +134,7 @@ void AccessibleUpdates::flush()
                 heard = now;
             }
         }
-        if ((change.kinds & Caret) && iface->textInterface()) {
+        if ((kinds & Caret) && iface->textInterface()) {
             QAccessibleTextCursorEvent event(object, iface->textInterface()->cursorPosition());
             pass(&event);
         }

@@ -4,7 +4,6 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
-#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QTimer>
@@ -39,10 +38,6 @@ private:
     explicit AccessibleUpdates(QObject *parent);
 
     enum Kind : unsigned { Name = 1, Value = 2, Text = 4, Caret = 8 };
-    struct Held {
-        QPointer<QObject> object;
-        unsigned kinds = 0;
-    };
 
     static void handle(QAccessibleEvent *event);
     void take(QAccessibleEvent *event);
@@ -54,7 +49,8 @@ private:
 
     static AccessibleUpdates *s_instance;
     QAccessible::UpdateHandler m_previous = nullptr;
-    QHash<QObject *, Held> m_held;
+    // The kinds of change held for each object; an object leaves every table when destroyed.
+    QHash<QObject *, unsigned> m_held;
     // The text a reader last heard of each text control.
     QHash<QObject *, QString> m_heard;
     QSet<QObject *> m_watched;

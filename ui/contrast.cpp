@@ -26,14 +26,15 @@ QColor mixed(QColor from, QColor to, double t)
                             channel(a.blueF(), b.blueF()));
 }
 
-} // namespace
-
+// From 1 (the same luminance) to 21 (black on white).
 double contrastRatio(QColor a, QColor b)
 {
     const double la = luminance(a);
     const double lb = luminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
+
+} // namespace
 
 QColor legibleColor(QColor color, QColor background, QColor strongest, double ratio)
 {

@@ -7,7 +7,6 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextLayout>
 #include <QtMath>
 #include <algorithm>
 
@@ -33,18 +32,6 @@ int positionOf(const QTextDocument *doc, TextPlace place)
     if (!block.isValid())
         block = doc->lastBlock();
     return block.position() + std::clamp(place.column, 0, block.length() - 1);
-}
-
-// The height of a block of one line in `font`, as QPlainTextDocumentLayout lays it out.
-qreal lineHeight(const QFont &font, QPaintDevice *device)
-{
-    QTextLayout layout(QStringLiteral("0: 0"), font, device);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    line.setLeadingIncluded(true);
-    line.setLineWidth(1e6);
-    layout.endLayout();
-    return layout.boundingRect().height() + (line.leading() < 0 ? qCeil(line.leading()) : 0);
 }
 
 // The smallest size the box's font is fitted down to.
@@ -75,7 +62,8 @@ void ReportBox::fitFont()
     if (font.pointSizeF() > 0) {
         const qreal room = viewport()->height() - document()->documentMargin();
         qreal points = font.pointSizeF();
-        while (points > kSmallestPoints && m_linesToShow * lineHeight(font, viewport()) > room) {
+        while (points > kSmallestPoints &&
+               m_linesToShow * ReportLines::lineHeight(font, viewport()) > room) {
             points -= 0.25;
             font.setPointSizeF(points);
         }
@@ -93,13 +81,9 @@ void ReportBox::setText(const QString &text)
 
 void ReportBox::showFrame()
 {
-    if (m_text == m_shown) {
-        // No write since the last frame: the document catches up.
-        syncDocument();
-        return;
-    }
-    // A selection is the document's to draw.
-    if (textCursor().hasSelection()) {
+    // No write since the last frame: the document catches up. A selection is the document's
+    // to draw.
+    if (m_text == m_shown || textCursor().hasSelection()) {
         syncDocument();
         return;
     }
@@ -162,9 +146,19 @@ void ReportBox::writeDocument()
     const TextPlace anchor = placeOf(doc, before.anchor());
     const TextPlace position = placeOf(doc, before.position());
     doc->setUndoRedoEnabled(false);
-    const QStringList lines = ReportLines::linesOf(m_text);
+    const QList<QStringView> lines = ReportLines::linesOf(m_text);
+    // Lines `from` on as the document holds them, one block each.
+    const auto blocksFrom = [&lines](qsizetype from) {
+        QString blocks;
+        for (qsizetype n = from; n < lines.size(); ++n) {
+            if (n > from)
+                blocks += u'\n';
+            blocks += lines[n];
+        }
+        return blocks;
+    };
     if (doc->isEmpty() || lines.size() == 1) {
-        setPlainText(lines.join(u'\n'));
+        setPlainText(blocksFrom(0));
     } else {
         QTextCursor cursor(doc);
         cursor.beginEditBlock();
@@ -174,7 +168,7 @@ void ReportBox::writeDocument()
             if (block.text() != lines[i]) {
                 cursor.setPosition(block.position());
                 cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-                cursor.insertText(lines[i]);
+                cursor.insertText(lines[i].toString());
             }
         }
         if (block.isValid()) {
@@ -184,7 +178,7 @@ void ReportBox::writeDocument()
             cursor.removeSelectedText();
         } else if (i < lines.size()) {
             cursor.movePosition(QTextCursor::End);
-            cursor.insertText(u'\n' + lines.sliced(i).join(u'\n'));
+            cursor.insertText(u'\n' + blocksFrom(i));
         }
         cursor.endEditBlock();
     }
@@ -268,11 +262,11 @@ void ReportBox::paintEvent(QPaintEvent *event)
 void ReportBox::changeEvent(QEvent *event)
 {
     QPlainTextEdit::changeEvent(event);
-    if (event->type() == QEvent::StyleChange)
-        fitFont();
     switch (event->type()) {
-    case QEvent::FontChange:
     case QEvent::StyleChange:
+        fitFont();
+        [[fallthrough]];
+    case QEvent::FontChange:
     case QEvent::PaletteChange:
     case QEvent::EnabledChange:
         syncDocument();

@@ -28,13 +28,46 @@ bool sameFormat(const ReportLines::Format &a, const ReportLines::Format &b)
            a.width == b.width;
 }
 
+// Lays `layout` out as QPlainTextDocumentLayout lays out a block: leading included, rows `width`
+// wide one under the other from the block's top left. Returns the block's height.
+qreal layOutBlock(QTextLayout &layout, qreal width)
+{
+    qreal y = 0;
+    layout.beginLayout();
+    for (QTextLine row = layout.createLine(); row.isValid(); row = layout.createLine()) {
+        row.setLeadingIncluded(true);
+        row.setLineWidth(width > 0 ? width : qreal(INT_MAX));
+        row.setPosition(QPointF(0, y));
+        y += row.height();
+        if (row.leading() < 0)
+            y += qCeil(row.leading());
+    }
+    layout.endLayout();
+    return layout.boundingRect().bottom();
+}
+
 } // namespace
 
-QStringList ReportLines::linesOf(const QString &text)
+QList<QStringView> ReportLines::linesOf(const QString &text)
 {
-    QString lines = text;
-    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
-    return lines.split(u'\n');
+    QList<QStringView> lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\r' || text[i] == u'\n') {
+            lines.append(QStringView(text).sliced(start, i - start));
+            if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+            start = i + 1;
+        }
+    }
+    lines.append(QStringView(text).sliced(start));
+    return lines;
+}
+
+qreal ReportLines::lineHeight(const QFont &font, const QPaintDevice *device)
+{
+    QTextLayout layout(QStringLiteral("0: 0"), font, const_cast<QPaintDevice *>(device));
+    return layOutBlock(layout, 0);
 }
 
 void ReportLines::setFormat(const Format &format)
@@ -48,19 +81,8 @@ void ReportLines::setFormat(const Format &format)
 
 QList<int> ReportLines::setText(const QString &text)
 {
-    // The lines as views of the text, so that only a line that changed is copied.
-    QList<QStringView> lines;
-    lines.reserve(m_lines.empty() ? 64 : qsizetype(m_lines.size()));
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == u'\r' || text[i] == u'\n') {
-            lines.append(QStringView(text).sliced(start, i - start));
-            if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-                ++i;
-            start = i + 1;
-        }
-    }
-    lines.append(QStringView(text).sliced(start));
+    // Views of the text, so that only a line that changed is copied.
+    const QList<QStringView> lines = linesOf(text);
 
     const bool sameCount = qsizetype(m_lines.size()) == lines.size();
     if (!sameCount)
@@ -87,8 +109,7 @@ std::shared_ptr<const ReportLines::Piece> ReportLines::piece(const QString &text
 {
     if (const std::shared_ptr<const Piece> *found = m_pieces.object(text))
         return *found;
-    // As QPlainTextDocumentLayout lays out a block: the document's option, leading included,
-    // one row under the other.
+    // As the document lays out a block, in its option.
     auto laidOut = std::make_shared<Piece>();
     QTextLayout &layout = laidOut->layout;
     layout.setText(text);
@@ -96,19 +117,7 @@ std::shared_ptr<const ReportLines::Piece> ReportLines::piece(const QString &text
     layout.setFont(m_format.device ? QFont(m_format.font, m_format.device) : m_format.font);
     layout.setTextOption(m_format.option);
     layout.setCacheEnabled(true);
-    const qreal width = m_format.width > 0 ? m_format.width : qreal(INT_MAX);
-    qreal y = 0;
-    layout.beginLayout();
-    for (QTextLine row = layout.createLine(); row.isValid(); row = layout.createLine()) {
-        row.setLeadingIncluded(true);
-        row.setLineWidth(width);
-        row.setPosition(QPointF(0, y));
-        y += row.height();
-        if (row.leading() < 0)
-            y += qCeil(row.leading());
-    }
-    layout.endLayout();
-    laidOut->height = layout.boundingRect().bottom();
+    laidOut->height = layOutBlock(layout, m_format.width);
     laidOut->oneRow = layout.lineCount() == 1;
     laidOut->advance = layout.lineCount() > 0 ? layout.lineAt(0).naturalTextWidth() : 0;
     m_pieces.insert(text, new std::shared_ptr<const Piece>(laidOut));

@@ -36,8 +36,12 @@ public:
         qreal width = 0;                      // the width a line may take before it wraps
     };
 
-    // The lines of `text` as the box shows them: CR LF, a lone CR or a lone LF breaks a line.
-    static QStringList linesOf(const QString &text);
+    // The lines of `text` as the box shows them, as views of it: CR LF, a lone CR or a lone LF
+    // breaks a line.
+    static QList<QStringView> linesOf(const QString &text);
+
+    // The height of a block of one line of `font` on `device`, as the document lays it out.
+    static qreal lineHeight(const QFont &font, const QPaintDevice *device);
 
     // Lays lines out in `format` from now on; forgets every layout if it differs.
     void setFormat(const Format &format);
