@@ -56,7 +56,8 @@ int countOf(QObject *object, QAccessible::Event type)
 // loops forever fails the test instead of hanging it.
 class Deadline {
 public:
-    explicit Deadline(const char *what, std::chrono::seconds limit = std::chrono::seconds(20))
+    explicit Deadline(const char *what,
+                      std::chrono::milliseconds limit = std::chrono::milliseconds(kPatienceMs))
         : m_thread([this, what, limit] {
             std::unique_lock lock(m_mutex);
             if (!m_done.wait_for(lock, limit, [this] { return m_finished; })) {
@@ -92,7 +93,8 @@ private slots:
     {
         QAccessible::installUpdateHandler(&recordEvent);
         // Qt reports to a screen reader once its bridge has found the accessibility bus.
-        QTRY_VERIFY2(QAccessible::isActive(), qPrintable(QGuiApplication::platformName()));
+        QTRY_VERIFY2_WITH_TIMEOUT(QAccessible::isActive(),
+                                  qPrintable(QGuiApplication::platformName()), kPatienceMs);
     }
     void init()
     {
@@ -218,7 +220,7 @@ private slots:
     {
         m_form->setText(Text3, "");
         m_form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get(), kPatienceMs));
         m_form->StartRun();
         AccessibleUpdates::instance().flush(); // what making the window left held
         heard.clear();

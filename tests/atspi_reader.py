@@ -22,13 +22,17 @@ import time
 import pyatspi
 from gi.repository import GLib
 
+# How long a wait lasts before it fails: a guard against a hang, far beyond what a loaded
+# 2-core machine needs.
+PATIENCE = 60
+
 
 def fail(what):
     print(f"atspi_reader: {what}", file=sys.stderr)
     sys.exit(1)
 
 
-def find_app(name, seconds=20):
+def find_app(name, seconds=PATIENCE):
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
         desktop = pyatspi.Registry.getDesktop(0)
@@ -107,7 +111,7 @@ def check(binary):
         start_button = by_name.get(("push button", "Start"))
         start_button.queryAction().doAction(0)
         report = by_name.get(("text", "Statistics"))
-        deadline = time.monotonic() + 20
+        deadline = time.monotonic() + PATIENCE
         while time.monotonic() < deadline:
             whole = report.queryText().getText(0, -1)
             if whole.endswith("Total Games: 200"):

@@ -76,7 +76,7 @@ private slots:
                 spins = 0;
             }
             const QString shown = QString(box->text()).replace("\r\n", "\n");
-            QTRY_COMPARE_WITH_TIMEOUT(box->toPlainText(), shown, 1000);
+            QTRY_COMPARE_WITH_TIMEOUT(box->toPlainText(), shown, kPatienceMs);
             QCOMPARE(box->display(), ReportBox::Display::Document);
             if (spins > 0)
                 QVERIFY(shown.endsWith(QStringLiteral("\n\nTotal Games: %1").arg(spins)));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "patience.h"
 #include "simulation_fixtures.h"
 #include "ui/form1.h"
 

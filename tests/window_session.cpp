@@ -3,12 +3,15 @@
 //   quit              presses Quit in the middle of a run: exec() returns 0
 //   close             closes the window in the middle of a run, as a platform would: 0
 //   wm-close          asks the window manager to close it (wmctrl -c, _NET_CLOSE_WINDOW): 0
-//   finish            plays a 1000-game run to its finish transition
+//   finish [GAMES]    plays a run of GAMES games (1000 unless given) to its finish transition
 //   placement X Y     the window's frame stands within 1 px of (X, Y) once it is mapped, and
 //                     the X server holds its icon (_NET_WM_ICON)
 //   screenshot FILE   plays the default run to its end and saves the window as the display
 //                     shows it (scripts/screenshot)
-// A watchdog ends any session that has not ended within 20 s, with status 3.
+// A watchdog ends a session that hangs, with status 3. It is set far beyond what the slowest
+// machine that runs the suite needs (2 cores, the sanitizers, the suite beside it), and below
+// the session's CTest timeout, so that a hung session still ends itself and its servers.
+#include "patience.h"
 #include "ui/form1.h"
 #include "ui/report_box.h"
 #include "ui/tick_source.h"
@@ -26,8 +29,11 @@
 #include <string>
 
 using namespace velorand;
+using namespace velorand::testing;
 
 namespace {
+
+constexpr int kWatchdogMs = 240'000;
 
 int fail(const char *what)
 {
@@ -38,11 +44,13 @@ int fail(const char *what)
 int placement(Form1 &window, double x, double y)
 {
     window.show();
-    if (!QTest::qWaitForWindowExposed(&window))
+    if (!QTest::qWaitForWindowExposed(&window, kPatienceMs))
         return fail("the window was never exposed");
     // A window manager frames the window after mapping it; give Qt the time to learn of it.
-    if (!QTest::qWaitFor([&] { return window.frameGeometry() != window.geometry(); }, 2000))
-        std::printf("no frame around the window\n");
+    // Without one (the session says so) there is no frame to wait for.
+    if (!qEnvironmentVariableIsEmpty("X11_SESSION_WM") &&
+        !QTest::qWaitFor([&] { return window.frameGeometry() != window.geometry(); }, kPatienceMs))
+        return fail("the window manager never framed the window");
     const QRect frame = window.frameGeometry();
     std::printf("frame %d,%d %dx%d client %d,%d\n", frame.x(), frame.y(), frame.width(),
                 frame.height(), window.geometry().x(), window.geometry().y());
@@ -52,7 +60,7 @@ int placement(Form1 &window, double x, double y)
     QProcess xprop;
     xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window.winId()),
                                           QStringLiteral("_NET_WM_ICON")});
-    if (!xprop.waitForFinished(5000))
+    if (!xprop.waitForFinished(kPatienceMs))
         return fail("xprop did not answer");
     const QByteArray icon = xprop.readAllStandardOutput();
     if (!icon.contains("Icon ("))
@@ -84,45 +92,52 @@ int main(int argc, char *argv[])
     if (mode == "placement" && argc == 4)
         return placement(window, std::stod(argv[2]), std::stod(argv[3]));
 
-    QTimer::singleShot(20000, &app, [] {
+    QTimer::singleShot(kWatchdogMs, &app, [] {
         std::fprintf(stderr, "window_session: the event loop did not end\n");
         QCoreApplication::exit(3);
     });
-    if (mode == "finish" || (mode == "screenshot" && argc == 3)) {
+    if ((mode == "finish" && argc <= 3) || (mode == "screenshot" && argc == 3)) {
+        const std::string games = mode == "finish" && argc == 3 ? argv[2] : "1000";
+        const QString file = mode == "screenshot" ? QString::fromLocal8Bit(argv[2]) : QString();
+        window.setText(Text3, games);
         window.show();
-        if (!QTest::qWaitForWindowExposed(&window))
+        if (!QTest::qWaitForWindowExposed(&window, kPatienceMs))
             return fail("the window was never exposed");
-        const QString file = argc == 3 ? QString::fromLocal8Bit(argv[2]) : QString();
-        QObject::connect(window.timer(), &TickSource::timeout, &window, [&window, mode, file] {
-            if (window.isEnabled(Timer1))
-                return;
-            if (window.text(Label5) != "1000" || window.isEnabled(Command1)) {
-                std::fprintf(stderr, "window_session: the run did not finish at 1000\n");
-                QCoreApplication::exit(1);
-                return;
-            }
-            std::printf("finished: %s games on %s\n", window.text(Label5).c_str(),
-                        qPrintable(QGuiApplication::platformName()));
-            if (mode == "finish") {
-                QCoreApplication::exit(0);
-                return;
-            }
-            // The last frame shows the report as its document draws it.
-            auto *box = window.reportBox();
-            if (!QTest::qWaitFor([box] { return box->display() == ReportBox::Display::Document; }))
-                QCoreApplication::exit(1);
-            // Painted and flushed now; the X server takes the flush before the grab.
-            window.repaint();
-            const bool saved = window.screen()->grabWindow(window.winId()).save(file, "PNG");
-            std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(file));
-            QCoreApplication::exit(saved ? 0 : 1);
-        });
+        QObject::connect(
+            window.timer(), &TickSource::timeout, &window, [&window, mode, file, games] {
+                if (window.isEnabled(Timer1))
+                    return;
+                if (window.text(Label5) != games || window.isEnabled(Command1)) {
+                    std::fprintf(stderr, "window_session: the run did not finish at %s\n",
+                                 games.c_str());
+                    QCoreApplication::exit(1);
+                    return;
+                }
+                std::printf("finished: %s games on %s\n", window.text(Label5).c_str(),
+                            qPrintable(QGuiApplication::platformName()));
+                if (mode == "finish") {
+                    QCoreApplication::exit(0);
+                    return;
+                }
+                // The last frame shows the report as its document draws it.
+                auto *box = window.reportBox();
+                if (!QTest::qWaitFor(
+                        [box] { return box->display() == ReportBox::Display::Document; },
+                        kPatienceMs))
+                    QCoreApplication::exit(1);
+                // Painted and flushed now; the X server takes the flush before the grab.
+                window.repaint();
+                const bool saved = window.screen()->grabWindow(window.winId()).save(file, "PNG");
+                std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(file));
+                QCoreApplication::exit(saved ? 0 : 1);
+            });
         QTest::mouseClick(window.widget(Command1), Qt::LeftButton);
         return app.exec();
     }
     if (mode != "quit" && mode != "close" && mode != "wm-close") {
-        std::fprintf(stderr, "usage: window_session quit|close|wm-close|finish|placement X Y|"
-                             "screenshot FILE\n");
+        std::fprintf(stderr,
+                     "usage: window_session quit|close|wm-close|finish [GAMES]|placement X Y|"
+                     "screenshot FILE\n");
         return 2;
     }
     window.setText(Text3, "");
