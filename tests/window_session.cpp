@@ -8,15 +8,20 @@
 //                     the X server holds its icon (_NET_WM_ICON)
 //   screenshot FILE   plays the default run to its end and saves the window as the display
 //                     shows it (scripts/screenshot)
+//   clipboard         copies the whole report with Ctrl+A, Ctrl+C during a run; another X
+//                     client (xclip) finds plain text alone on the clipboard, and its bytes are
+//                     the report as the box held it, CR LF breaks and all
 // A watchdog ends any session that has not ended within 20 s, with status 3.
 #include "ui/form1.h"
 #include "ui/report_box.h"
 #include "ui/tick_source.h"
+#include "window_fixture.h"
 
 #include <QApplication>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
 #include <cstdio>
@@ -60,6 +65,66 @@ int placement(Form1 &window, double x, double y)
     return 0;
 }
 
+// What another X client reads from the clipboard as `target`, while this one serves it.
+QByteArray readClipboard(const QString &target)
+{
+    QProcess xclip;
+    xclip.start(QStringLiteral("xclip"),
+                {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                 QStringLiteral("-t"), target});
+    if (!QTest::qWaitFor([&] { return xclip.state() == QProcess::NotRunning; }, 10000)) {
+        xclip.kill();
+        xclip.waitForFinished();
+    }
+    return xclip.exitCode() == 0 ? xclip.readAllStandardOutput() : QByteArray();
+}
+
+int clipboard(Form1 &window)
+{
+    const auto total = [&window] { return std::stoll(window.text(Label5)); };
+    window.setText(Text3, "");
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return fail("the window was never exposed");
+    window.StartRun();
+    ReportBox *box = window.reportBox();
+    if (!QTest::qWaitFor([&] { return total() >= 50; }, 10000))
+        return fail("the run does not go on");
+    QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    const qint64 selected = total();
+    if (!QTest::qWaitFor([&] { return total() >= selected + 100; }, 10000))
+        return fail("the run does not go on");
+    QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+    const QByteArray copied = box->text().toUtf8();
+
+    // The selection's own targets and the forms of plain text, nothing else.
+    const QByteArray targets = readClipboard(QStringLiteral("TARGETS"));
+    std::printf("targets: %s\n", targets.simplified().constData());
+    static const QSet<QByteArray> plainText = {
+        "TARGETS", "MULTIPLE", "TIMESTAMP",     "SAVE_TARGETS", "UTF8_STRING",
+        "STRING",  "TEXT",     "COMPOUND_TEXT", "text/plain",   "text/plain;charset=utf-8"};
+    const QList<QByteArray> offered = targets.trimmed().split('\n');
+    for (const QByteArray &target : offered) {
+        if (!plainText.contains(target.trimmed()))
+            return fail(("the clipboard offers " + target).constData());
+    }
+    if (!offered.contains("UTF8_STRING"))
+        return fail("the clipboard offers no UTF8_STRING");
+    for (const char *target : {"UTF8_STRING", "text/plain"}) {
+        const QByteArray bytes = readClipboard(QLatin1String(target));
+        const QString fault = testing::reportFault(QString::fromUtf8(bytes));
+        if (!fault.isEmpty())
+            return fail(qPrintable(QStringLiteral("%1: %2").arg(target, fault)));
+        if (bytes != copied)
+            return fail(qPrintable(QStringLiteral("%1 is not the box's text").arg(target)));
+    }
+    std::printf("copied at %s games, read at %lld\n",
+                qPrintable(testing::reportLines(QString::fromUtf8(copied)).last()), total());
+    window.StopRun();
+    return 0;
+}
+
 // Runs `action` once the run has gone on for a while: after 50 games.
 void whenRunning(Form1 &window, std::function<void()> action)
 {
@@ -83,6 +148,8 @@ int main(int argc, char *argv[])
 
     if (mode == "placement" && argc == 4)
         return placement(window, std::stod(argv[2]), std::stod(argv[3]));
+    if (mode == "clipboard")
+        return clipboard(window);
 
     QTimer::singleShot(20000, &app, [] {
         std::fprintf(stderr, "window_session: the event loop did not end\n");
@@ -122,7 +189,7 @@ int main(int argc, char *argv[])
     }
     if (mode != "quit" && mode != "close" && mode != "wm-close") {
         std::fprintf(stderr, "usage: window_session quit|close|wm-close|finish|placement X Y|"
-                             "screenshot FILE\n");
+                             "screenshot FILE|clipboard\n");
         return 2;
     }
     window.setText(Text3, "");
