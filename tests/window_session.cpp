@@ -8,6 +8,8 @@
 //                     the X server holds its icon (_NET_WM_ICON)
 //   screenshot FILE   plays the default run to its end and saves the window as the display
 //                     shows it (scripts/screenshot)
+//   no-maximise       under a window manager: the window's hints offer no maximise, by button
+//                     or function, and a request to maximise it leaves it as it stands
 //   clipboard         copies the whole report with Ctrl+A, Ctrl+C during a run; another X
 //                     client (xclip) finds plain text alone on the clipboard, and its bytes are
 //                     the report as the box held it, CR LF breaks and all
@@ -28,6 +30,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 using namespace velorand;
@@ -62,6 +65,101 @@ int placement(Form1 &window, double x, double y)
     const QByteArray icon = xprop.readAllStandardOutput();
     if (!icon.contains("Icon ("))
         return fail(("no window icon: " + icon).constData());
+    return 0;
+}
+
+// The standard output of `program`, or nothing if it fails.
+std::optional<QByteArray> outputOf(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(10000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0)
+        return std::nullopt;
+    return process.readAllStandardOutput();
+}
+
+QByteArray windowProperty(const Form1 &window, const char *property)
+{
+    return outputOf(
+               QStringLiteral("xprop"),
+               {QStringLiteral("-id"), QString::number(window.winId()), QLatin1String(property)})
+        .value_or(QByteArray())
+        .trimmed();
+}
+
+// The window's place and size as the X server has them.
+QByteArray serverGeometry(const Form1 &window)
+{
+    QByteArray geometry;
+    const QByteArray info = outputOf(QStringLiteral("xwininfo"),
+                                     {QStringLiteral("-id"), QString::number(window.winId())})
+                                .value_or(QByteArray());
+    for (const QByteArray &line : info.split('\n')) {
+        const QByteArray field = line.trimmed();
+        if (field.startsWith("Absolute") || field.startsWith("Width") || field.startsWith("Height"))
+            geometry += field + ' ';
+    }
+    return geometry.trimmed();
+}
+
+int noMaximise(Form1 &window)
+{
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return fail("the window was never exposed");
+    if (!QTest::qWaitFor([&] { return window.frameGeometry() != window.geometry(); }, 10000))
+        return fail("no window manager frames the window");
+
+    // _MOTIF_WM_HINTS: flags, functions, decorations, input mode, status. The functions and the
+    // decorations are listed one by one (the "all" bit would make the list the exceptions).
+    constexpr unsigned kFunctions = 1, kDecorations = 2;
+    constexpr unsigned kAll = 1, kFunctionMinimise = 8, kFunctionMaximise = 16, kClose = 32;
+    constexpr unsigned kTitle = 8, kDecorMinimise = 32, kDecorMaximise = 64;
+    const QByteArray hints = windowProperty(window, "_MOTIF_WM_HINTS");
+    std::printf("%s\n", hints.constData());
+    const QList<QByteArray> fields = hints.mid(hints.indexOf('=') + 1).split(',');
+    if (fields.size() != 5)
+        return fail("no _MOTIF_WM_HINTS");
+    const auto field = [&fields](int n) { return fields[n].trimmed().toUInt(nullptr, 0); };
+    const unsigned flags = field(0), functions = field(1), decorations = field(2);
+    if (flags != (kFunctions | kDecorations) || (functions & kAll) || (decorations & kAll))
+        return fail("the hints do not list the functions and the decorations");
+    if ((functions & kFunctionMaximise) || (decorations & kDecorMaximise))
+        return fail("the hints offer a maximise function or button");
+    if (!(functions & kFunctionMinimise) || !(functions & kClose) || !(decorations & kTitle) ||
+        !(decorations & kDecorMinimise))
+        return fail("the hints take away the title bar, minimise or close");
+
+    // Asked to maximise it, the window manager leaves it as it stands. It handles requests in
+    // order, so once the next one (to keep the window above others) shows in _NET_WM_STATE, it
+    // has answered the first.
+    const QByteArray before = serverGeometry(window);
+    const QString id = QString::number(window.winId());
+    for (const char *state : {"add,maximized_vert,maximized_horz", "add,above"}) {
+        if (!outputOf(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-r"), id,
+                                                 QStringLiteral("-b"), QLatin1String(state)}))
+            return fail("wmctrl failed");
+    }
+    QByteArray state;
+    if (!QTest::qWaitFor(
+            [&] {
+                state = windowProperty(window, "_NET_WM_STATE");
+                return state.contains("_NET_WM_STATE_ABOVE");
+            },
+            20000))
+        return fail("the window manager did not answer");
+    const QByteArray after = serverGeometry(window);
+    std::printf("%s\nbefore: %s\nafter:  %s\n", state.constData(), before.constData(),
+                after.constData());
+    if (state.contains("MAXIMIZED"))
+        return fail("the window is maximised");
+    if (after != before)
+        return fail("the window's geometry changed");
+    const QByteArray actions = windowProperty(window, "_NET_WM_ALLOWED_ACTIONS");
+    std::printf("%s\n", actions.constData());
+    if (!actions.contains("_NET_WM_ACTION_CLOSE") || actions.contains("_NET_WM_ACTION_MAXIMIZE"))
+        return fail("the window manager offers to maximise the window");
     return 0;
 }
 
@@ -150,6 +248,8 @@ int main(int argc, char *argv[])
         return placement(window, std::stod(argv[2]), std::stod(argv[3]));
     if (mode == "clipboard")
         return clipboard(window);
+    if (mode == "no-maximise")
+        return noMaximise(window);
 
     QTimer::singleShot(20000, &app, [] {
         std::fprintf(stderr, "window_session: the event loop did not end\n");
@@ -189,7 +289,7 @@ int main(int argc, char *argv[])
     }
     if (mode != "quit" && mode != "close" && mode != "wm-close") {
         std::fprintf(stderr, "usage: window_session quit|close|wm-close|finish|placement X Y|"
-                             "screenshot FILE|clipboard\n");
+                             "screenshot FILE|clipboard|no-maximise\n");
         return 2;
     }
     window.setText(Text3, "");
