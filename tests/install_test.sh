@@ -18,11 +18,14 @@ package)
     (cd "$scratch" && cpack --config "$build/CPackConfig.cmake" -G DEB -B "$scratch/out" >/dev/null)
     deb=$(ls "$scratch"/out/velorand_*.deb)
     echo "package: $(basename "$deb")"
-    dpkg-deb --field "$deb" Package Version Architecture Depends
+    dpkg-deb --field "$deb" Package Version Architecture Depends Recommends
     [[ $(dpkg-deb --field "$deb" Package) == velorand ]]
     dpkg-deb --field "$deb" Depends | grep -q 'libqt6widgets6'
     dpkg-deb --field "$deb" Depends | grep -q 'fonts-liberation2'
     dpkg-deb --field "$deb" Depends | grep -q 'libqt6svg6'
+    # Qt's Wayland platform, which no Qt library brings with it.
+    [[ $(dpkg-deb --field "$deb" Recommends) == qt6-wayland ]] ||
+        { echo "the package does not recommend qt6-wayland" >&2; exit 1; }
     if dpkg-deb --field "$deb" Description | grep ';'; then
         echo "stray ';' in the description" >&2
         exit 1
