@@ -60,6 +60,17 @@ for file in "${expected[@]}"; do
 done
 [[ -x $scratch/usr/games/velorand ]]
 zcat "$scratch/usr/share/man/man6/velorand.6.gz" | grep -q 'roulette wheel simulator'
+# The manual page, as a reader sees it (one line a paragraph, so that no phrase is broken): what
+# ends a run, which keys press a button, and a window taller than the screen.
+manual=$(zcat "$scratch/usr/share/man/man6/velorand.6.gz" | groff -man -Tascii -rLL=2000n -P-cbou)
+for phrase in \
+    "when the total's text equals the games box's text exactly" \
+    '"1000 " with a space after it, "01000", "1e3" or a pasted line break never equals a total' \
+    'Space, Return and keypad Enter press the focused button' \
+    "on a smaller screen, such as a 1366 by 768 laptop's, its top edge and title bar are above" \
+    'hold Alt and drag'; do
+    grep -qF -- "$phrase" <<<"$manual" || { echo "the manual page does not say: $phrase" >&2; exit 1; }
+done
 
 entry=$scratch/usr/share/applications/org.velorand.velorand.desktop
 desktop-file-validate "$entry"
