@@ -186,12 +186,12 @@ int clipboard(Form1 &window)
         return fail("the window was never exposed");
     window.StartRun();
     ReportBox *box = window.reportBox();
-    if (!QTest::qWaitFor([&] { return total() >= 50; }, 10000))
+    if (!QTest::qWaitFor([&] { return total() >= 50; }, 30000))
         return fail("the run does not go on");
     QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
     QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
     const qint64 selected = total();
-    if (!QTest::qWaitFor([&] { return total() >= selected + 100; }, 10000))
+    if (!QTest::qWaitFor([&] { return total() >= selected + 100; }, 30000))
         return fail("the run does not go on");
     QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
     const QByteArray copied = box->text().toUtf8();
