@@ -13,7 +13,8 @@
 //   clipboard         copies the whole report with Ctrl+A, Ctrl+C during a run; another X
 //                     client (xclip) finds plain text alone on the clipboard, and its bytes are
 //                     the report as the box held it, CR LF breaks and all
-// A watchdog ends any session that has not ended within 20 s, with status 3.
+// A watchdog ends any session that has not ended within 50 s (a 1000-game run under
+// AddressSanitizer on a busy 2-core machine takes over 20), with status 3.
 #include "ui/form1.h"
 #include "ui/report_box.h"
 #include "ui/tick_source.h"
@@ -251,7 +252,7 @@ int main(int argc, char *argv[])
     if (mode == "no-maximise")
         return noMaximise(window);
 
-    QTimer::singleShot(20000, &app, [] {
+    QTimer::singleShot(50000, &app, [] {
         std::fprintf(stderr, "window_session: the event loop did not end\n");
         QCoreApplication::exit(3);
     });
