@@ -8,7 +8,9 @@
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QApplication>
+#include <QFontInfo>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -34,6 +36,41 @@ double contrast(QRgb a, QRgb b)
     const double la = luminance(a);
     const double lb = luminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The ink of the lowest line of text in `image`: the bounding box, in the image's pixels, of
+// the pixels other than `background` in the last run of rows that hold any.
+QRect lastLineInk(const QImage &image, QRgb background)
+{
+    const QImage pixels = image.convertToFormat(QImage::Format_RGB32);
+    const auto inkOf = [&](int y) {
+        int left = -1;
+        int right = -1;
+        for (int x = 0; x < pixels.width(); ++x) {
+            if ((pixels.pixel(x, y) & 0xffffff) != (background & 0xffffff)) {
+                right = x;
+                if (left < 0)
+                    left = x;
+            }
+        }
+        return std::pair(left, right);
+    };
+    int bottom = pixels.height() - 1;
+    while (bottom >= 0 && inkOf(bottom).first < 0)
+        --bottom;
+    if (bottom < 0)
+        return {};
+    int top = bottom;
+    int left = pixels.width();
+    int right = -1;
+    for (; top >= 0; --top) {
+        const auto [from, to] = inkOf(top);
+        if (from < 0)
+            break;
+        left = std::min(left, from);
+        right = std::max(right, to);
+    }
+    return QRect(QPoint(left, top + 1), QPoint(right, bottom));
 }
 
 // A dark palette as dark desktop themes set it: light text on dark grey, the disabled text a
@@ -77,64 +114,102 @@ private slots:
         QApplication::setPalette(m_palette);
     }
 
-    // All 51 lines of the report lie inside the box's viewport, the total last, in the
-    // platform's font family at no more than the platform's size; with the application's font
-    // set larger before the window opens or while it is open.
+    // All 51 lines of the report are drawn inside the box's viewport, the total last and
+    // whole, in the application's font family at no more than its size: with the platform's
+    // font, and with Liberation Sans (the program's own stand-in font) at every size a desktop
+    // sets, before the window opens or while it is open. Whole means pixels: the last line's
+    // ink is the same size as the same line's drawn in a box with room to spare.
     void wholeReportIsShown_data()
     {
-        QTest::addColumn<qreal>("points"); // the application's font; 0: the platform's
+        QTest::addColumn<QString>("family"); // empty: the platform's
+        QTest::addColumn<qreal>("points");   // 0: the platform's
         QTest::addColumn<bool>("whileOpen");
-        QTest::newRow("the platform's font") << 0.0 << false;
-        QTest::newRow("14 pt") << 14.0 << false;
-        QTest::newRow("20 pt") << 20.0 << false;
-        QTest::newRow("14 pt, set while open") << 14.0 << true;
+        QTest::newRow("the platform's font") << QString() << 0.0 << false;
+        QTest::newRow("14 pt") << QString() << 14.0 << false;
+        QTest::newRow("20 pt") << QString() << 20.0 << false;
+        QTest::newRow("14 pt, set while open") << QString() << 14.0 << true;
+        for (qreal points = 9.5; points <= 16; points += 0.25) {
+            QTest::addRow("Liberation Sans %g pt", points)
+                << QStringLiteral("Liberation Sans") << points << false;
+        }
+        QTest::newRow("Liberation Sans 11 pt, set while open")
+            << QStringLiteral("Liberation Sans") << 11.0 << true;
     }
     void wholeReportIsShown()
     {
+        QFETCH(QString, family);
         QFETCH(qreal, points);
         QFETCH(bool, whileOpen);
-        QFont large = QApplication::font();
+        QFont font = QApplication::font();
+        if (!family.isEmpty()) {
+            font.setFamilies({family});
+            QCOMPARE(QFontInfo(font).family(), family);
+        }
         if (points > 0)
-            large.setPointSizeF(points);
+            font.setPointSizeF(points);
         if (!whileOpen)
-            QApplication::setFont(large);
+            QApplication::setFont(font);
         newForm();
         if (whileOpen)
-            QApplication::setFont(large);
+            QApplication::setFont(font);
         constexpr int kSpins = 37;
         for (int spin = 0; spin < kSpins; ++spin)
             m_form->SpinTick();
         ReportBox *box = m_form->reportBox();
-        QTRY_VERIFY(box->toPlainText().endsWith(QStringLiteral("Total Games: %1").arg(kSpins)));
+        const QString total = QStringLiteral("Total Games: %1").arg(kSpins);
+        QTRY_VERIFY(box->toPlainText().endsWith(total));
         QCOMPARE(box->document()->blockCount(), 51);
 
         const QFont platform = QApplication::font(box);
         QCOMPARE(box->font().family(), platform.family());
         QVERIFY(box->font().pointSizeF() <= platform.pointSizeF());
-        const QTextBlock last = box->document()->lastBlock();
-        QCOMPARE(last.text(), QStringLiteral("Total Games: %1").arg(kSpins));
-        QTextCursor end(last);
-        end.movePosition(QTextCursor::EndOfBlock);
-        const QRect line = box->cursorRect(end);
-        QVERIFY2(line.top() >= 0 && line.bottom() < box->viewport()->height(),
-                 qPrintable(QStringLiteral("line %1-%2, viewport %3")
-                                .arg(line.top())
-                                .arg(line.bottom())
-                                .arg(box->viewport()->height())));
-        // Its ink is on the screen: the row holds pixels of the text's colour.
-        const QImage shown = box->viewport()->grab().toImage();
-        const qreal scale = shown.devicePixelRatio();
-        const QRgb base = box->palette().color(QPalette::Base).rgb();
-        int ink = 0;
-        for (int y = int(line.top() * scale); y < int((line.bottom() + 1) * scale); ++y) {
-            for (int x = 0; x < shown.width(); ++x)
-                ink += contrast(shown.pixel(x, y), base) > 3 ? 1 : 0;
+        if (whileOpen) {
+            // Fitted again: as in a window opened with that font.
+            Form1 opened;
+            opened.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&opened));
+            QCOMPARE(box->font(), opened.reportBox()->font());
         }
-        QVERIFY2(ink > 20, qPrintable(QString::number(ink)));
+
+        // The total as the box draws it, beside a box of the same font with room to spare: its
+        // text, and its line marked, the mark filling the line's whole height. (The mark is an
+        // extra selection: the caret put in the line would scroll a box too short for it.)
+        const QRgb base = box->palette().color(QPalette::Base).rgb();
+        QPlainTextEdit roomy;
+        roomy.setFont(box->font());
+        roomy.setPalette(box->palette());
+        roomy.setFrameStyle(QFrame::NoFrame);
+        roomy.setPlainText(QStringLiteral("3rd Column: 0\n\n") + total);
+        roomy.resize(box->width() * 2, box->height());
+        for (const bool marked : {false, true}) {
+            for (QPlainTextEdit *edit : {static_cast<QPlainTextEdit *>(box), &roomy}) {
+                QTextEdit::ExtraSelection mark;
+                mark.cursor = QTextCursor(edit->document()->lastBlock());
+                mark.cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+                mark.format.setBackground(Qt::black);
+                edit->setExtraSelections(marked ? QList{mark} : QList<QTextEdit::ExtraSelection>());
+            }
+            const QImage drawn = box->viewport()->grab().toImage();
+            const QRect shown = lastLineInk(drawn, base);
+            const QRect whole = lastLineInk(roomy.viewport()->grab().toImage(), base);
+            QVERIFY(!whole.isEmpty());
+            QVERIFY2(shown.size() == whole.size(),
+                     qPrintable(QStringLiteral("%1 pt%2: the total's ink %3x%4 at rows %5-%6 of "
+                                               "%7, whole %8x%9")
+                                    .arg(box->font().pointSizeF())
+                                    .arg(marked ? QStringLiteral(", marked") : QString())
+                                    .arg(shown.width())
+                                    .arg(shown.height())
+                                    .arg(shown.top())
+                                    .arg(shown.bottom())
+                                    .arg(drawn.height())
+                                    .arg(whole.width())
+                                    .arg(whole.height())));
+        }
 
         QAccessibleInterface *report = QAccessible::queryAccessibleInterface(box);
         const QString read = report->text(QAccessible::Value);
-        QVERIFY(read.endsWith(QStringLiteral("\n\nTotal Games: %1").arg(kSpins)));
+        QVERIFY(read.endsWith(QStringLiteral("\n\n") + total));
     }
 
     // The disabled last-number box draws its number at a contrast of at least 4.5:1 with its

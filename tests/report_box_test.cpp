@@ -212,6 +212,41 @@ private slots:
         QTRY_VERIFY(screenShowsWhatIsDrawn());
     }
 
+    // The box fits its lines again when the application's font changes while it is open, in
+    // the window it was made in or in one it was put into later: at the size a box made
+    // afterwards takes.
+    void aNewApplicationFontIsFitted_data()
+    {
+        QTest::addColumn<bool>("reparented");
+        QTest::newRow("made in the window") << false;
+        QTest::newRow("put into the window later") << true;
+    }
+    void aNewApplicationFontIsFitted()
+    {
+        QFETCH(bool, reparented);
+        constexpr int kLines = 12;
+        ReportBox *box = m_box;
+        if (reparented) {
+            box = new ReportBox;
+            box->setParent(m_window.get());
+            box->setGeometry(m_box->geometry());
+            box->show();
+        }
+        box->setLinesToShow(kLines);
+        const QFont before = QApplication::font();
+        QFont larger = before;
+        larger.setPointSizeF(40);
+        QApplication::setFont(larger);
+        ReportBox fresh(m_window.get());
+        fresh.setGeometry(m_box->geometry());
+        fresh.show();
+        fresh.setLinesToShow(kLines);
+        QTRY_COMPARE(box->font(), fresh.font());
+        QVERIFY(box->font().pointSizeF() < 40);
+        QApplication::setFont(before);
+        QTRY_COMPARE(box->font().pointSizeF(), before.pointSizeF());
+    }
+
     // The keyboard, the mouse, the focus and a screen reader find the document current.
     void documentIsCurrentForWhatActsOnIt_data()
     {

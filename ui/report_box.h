@@ -62,6 +62,7 @@ signals:
 
 protected:
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     bool viewportEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void changeEvent(QEvent *event) override;
@@ -69,6 +70,7 @@ protected:
 
 private:
     void fitFont();
+    void watchWindow();
     void showLines();
     void writeDocument();
     void onUserEdit();
@@ -79,6 +81,7 @@ private:
     Display m_display = Display::Document;
     bool m_writingDocument = false;
     int m_linesToShow = 0;
+    QWidget *m_window = nullptr; // the window whose events the box watches
     ReportLines m_lines;
 };
 
