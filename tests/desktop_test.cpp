@@ -73,23 +73,65 @@ QRect lastLineInk(const QImage &image, QRgb background)
     return QRect(QPoint(left, top + 1), QPoint(right, bottom));
 }
 
-// A dark palette as dark desktop themes set it: light text on dark grey, the disabled text a
-// dim grey.
+// The colours a line edit draws: its background, the colour of most of the inside, and its
+// text's, the pixel that stands out most against it.
+struct DrawnText {
+    QRgb background = 0;
+    QRgb text = 0;
+};
+
+DrawnText drawnText(QWidget *box)
+{
+    const QImage shown = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect inside = QRect(QPoint(0, 0), shown.size()).adjusted(4, 4, -4, -4);
+    QHash<QRgb, int> counts;
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            ++counts[shown.pixel(x, y)];
+    }
+    DrawnText drawn;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > counts.value(drawn.background))
+            drawn.background = it.key();
+    }
+    drawn.text = drawn.background;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (contrast(it.key(), drawn.background) > contrast(drawn.text, drawn.background))
+            drawn.text = it.key();
+    }
+    return drawn;
+}
+
+// A desktop theme's palette: its text on its base, its disabled text on its disabled base.
+QPalette themePalette(QColor text, QColor base, QColor disabledText, QColor disabledBase)
+{
+    QPalette theme;
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        theme.setColor(group, QPalette::Window, disabledBase);
+        theme.setColor(group, QPalette::WindowText, text);
+        theme.setColor(group, QPalette::Base, base);
+        theme.setColor(group, QPalette::Text, text);
+        theme.setColor(group, QPalette::Button, disabledBase);
+        theme.setColor(group, QPalette::ButtonText, text);
+    }
+    theme.setColor(QPalette::Disabled, QPalette::Base, disabledBase);
+    theme.setColor(QPalette::Disabled, QPalette::Text, disabledText);
+    theme.setColor(QPalette::Disabled, QPalette::WindowText, disabledText);
+    return theme;
+}
+
+// As dark desktop themes set it: light text on dark grey, the disabled text a dim grey.
 QPalette darkPalette()
 {
-    QPalette dark;
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        dark.setColor(group, QPalette::Window, QColor(0x31, 0x36, 0x3b));
-        dark.setColor(group, QPalette::WindowText, QColor(0xef, 0xf0, 0xf1));
-        dark.setColor(group, QPalette::Base, QColor(0x23, 0x26, 0x29));
-        dark.setColor(group, QPalette::Text, QColor(0xef, 0xf0, 0xf1));
-        dark.setColor(group, QPalette::Button, QColor(0x31, 0x36, 0x3b));
-        dark.setColor(group, QPalette::ButtonText, QColor(0xef, 0xf0, 0xf1));
-    }
-    dark.setColor(QPalette::Disabled, QPalette::Base, QColor(0x31, 0x36, 0x3b));
-    dark.setColor(QPalette::Disabled, QPalette::Text, QColor(0x5a, 0x5e, 0x62));
-    dark.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x5a, 0x5e, 0x62));
-    return dark;
+    return themePalette(QColor(0xef, 0xf0, 0xf1), QColor(0x23, 0x26, 0x29),
+                        QColor(0x5a, 0x5e, 0x62), QColor(0x31, 0x36, 0x3b));
+}
+
+// A tinted theme: dark green text on pale green, the disabled text a soft green.
+QPalette greenPalette()
+{
+    return themePalette(QColor(0x10, 0x40, 0x10), QColor(0xf4, 0xfb, 0xf4),
+                        QColor(0x70, 0xd0, 0x70), QColor(0xe8, 0xf3, 0xe8));
 }
 
 } // namespace
@@ -212,48 +254,56 @@ private slots:
         QVERIFY(read.endsWith(QStringLiteral("\n\n") + total));
     }
 
-    // The disabled last-number box draws its number at a contrast of at least 4.5:1 with its
-    // background, and stays disabled: not focusable, not editable, disabled to a screen reader.
+    // The disabled last-number box draws its number greyed but legible: at a contrast of at
+    // least 4.5:1 with its background, in a colour strictly between the background's and the
+    // one the box draws its number in when enabled; in a light and a dark palette, set before
+    // the window opens or while it is open. It stays disabled: not focusable, not editable,
+    // disabled to a screen reader.
     void lastNumberIsLegible_data()
     {
-        QTest::addColumn<bool>("dark");
-        QTest::newRow("light palette") << false;
-        QTest::newRow("dark palette") << true;
+        QTest::addColumn<QPalette>("palette");
+        QTest::addColumn<bool>("whileOpen");
+        QTest::newRow("the platform's palette") << QApplication::palette() << false;
+        QTest::newRow("dark palette") << darkPalette() << false;
+        QTest::newRow("dark palette, set while open") << darkPalette() << true;
+        QTest::newRow("green palette") << greenPalette() << false;
     }
     void lastNumberIsLegible()
     {
-        QFETCH(bool, dark);
-        if (dark)
-            QApplication::setPalette(darkPalette());
+        QFETCH(QPalette, palette);
+        QFETCH(bool, whileOpen);
+        if (!whileOpen)
+            QApplication::setPalette(palette);
         newForm({36});
-        m_form->SpinTick();
         auto *box = static_cast<QLineEdit *>(m_form->widget(Text1));
+        if (whileOpen) {
+            QApplication::setPalette(palette);
+            const QRgb base = palette.color(QPalette::Disabled, QPalette::Base).rgb();
+            QTRY_COMPARE(drawnText(box).background, base);
+        }
+        m_form->SpinTick();
         QCOMPARE(box->text(), QStringLiteral("36"));
         QVERIFY(!box->isEnabled());
         box->setFocus();
         QVERIFY(!box->hasFocus());
         QVERIFY(QAccessible::queryAccessibleInterface(box)->state().disabled);
 
-        const QImage shown = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        const QRect inside = QRect(QPoint(0, 0), shown.size()).adjusted(4, 4, -4, -4);
-        // The background is the colour of most of the inside; the text, the pixel that stands
-        // out most against it.
-        QHash<QRgb, int> counts;
-        for (int y = inside.top(); y <= inside.bottom(); ++y) {
-            for (int x = inside.left(); x <= inside.right(); ++x)
-                ++counts[shown.pixel(x, y)];
-        }
-        QRgb background = 0;
-        for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-            if (it.value() > counts.value(background))
-                background = it.key();
-        }
-        double best = 1;
-        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-            best = std::max(best, contrast(it.key(), background));
-        QVERIFY2(best >= 4.5, qPrintable(QStringLiteral("%1:1 on #%2")
-                                             .arg(best, 0, 'f', 2)
-                                             .arg(background & 0xffffff, 6, 16, QChar(u'0'))));
+        const DrawnText greyed = drawnText(box);
+        box->setEnabled(true);
+        const DrawnText enabled = drawnText(box);
+        box->setEnabled(false);
+        const auto describe = [&] {
+            return QStringLiteral("#%1 on #%2 (%3:1), enabled #%4")
+                .arg(greyed.text & 0xffffff, 6, 16, QChar(u'0'))
+                .arg(greyed.background & 0xffffff, 6, 16, QChar(u'0'))
+                .arg(contrast(greyed.text, greyed.background), 0, 'f', 2)
+                .arg(enabled.text & 0xffffff, 6, 16, QChar(u'0'));
+        };
+        QVERIFY2(contrast(greyed.text, greyed.background) >= 4.5, qPrintable(describe()));
+        const double low = std::min(luminance(greyed.background), luminance(enabled.text));
+        const double high = std::max(luminance(greyed.background), luminance(enabled.text));
+        QVERIFY2(luminance(greyed.text) > low && luminance(greyed.text) < high,
+                 qPrintable(describe()));
     }
 };
 
