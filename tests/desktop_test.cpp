@@ -8,7 +8,9 @@
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QApplication>
+#include <QFontInfo>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -36,23 +38,100 @@ double contrast(QRgb a, QRgb b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-// A dark palette as dark desktop themes set it: light text on dark grey, the disabled text a
-// dim grey.
+// The ink of the lowest line of text in `image`: the bounding box, in the image's pixels, of
+// the pixels other than `background` in the last run of rows that hold any.
+QRect lastLineInk(const QImage &image, QRgb background)
+{
+    const QImage pixels = image.convertToFormat(QImage::Format_RGB32);
+    const auto inkOf = [&](int y) {
+        int left = -1;
+        int right = -1;
+        for (int x = 0; x < pixels.width(); ++x) {
+            if ((pixels.pixel(x, y) & 0xffffff) != (background & 0xffffff)) {
+                right = x;
+                if (left < 0)
+                    left = x;
+            }
+        }
+        return std::pair(left, right);
+    };
+    int bottom = pixels.height() - 1;
+    while (bottom >= 0 && inkOf(bottom).first < 0)
+        --bottom;
+    if (bottom < 0)
+        return {};
+    int top = bottom;
+    int left = pixels.width();
+    int right = -1;
+    for (; top >= 0; --top) {
+        const auto [from, to] = inkOf(top);
+        if (from < 0)
+            break;
+        left = std::min(left, from);
+        right = std::max(right, to);
+    }
+    return QRect(QPoint(left, top + 1), QPoint(right, bottom));
+}
+
+// The colours a line edit draws: its background, the colour of most of the inside, and its
+// text's, the pixel that stands out most against it.
+struct DrawnText {
+    QRgb background = 0;
+    QRgb text = 0;
+};
+
+DrawnText drawnText(QWidget *box)
+{
+    const QImage shown = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect inside = QRect(QPoint(0, 0), shown.size()).adjusted(4, 4, -4, -4);
+    QHash<QRgb, int> counts;
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            ++counts[shown.pixel(x, y)];
+    }
+    DrawnText drawn;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > counts.value(drawn.background))
+            drawn.background = it.key();
+    }
+    drawn.text = drawn.background;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (contrast(it.key(), drawn.background) > contrast(drawn.text, drawn.background))
+            drawn.text = it.key();
+    }
+    return drawn;
+}
+
+// A desktop theme's palette: its text on its base, its disabled text on its disabled base.
+QPalette themePalette(QColor text, QColor base, QColor disabledText, QColor disabledBase)
+{
+    QPalette theme;
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        theme.setColor(group, QPalette::Window, disabledBase);
+        theme.setColor(group, QPalette::WindowText, text);
+        theme.setColor(group, QPalette::Base, base);
+        theme.setColor(group, QPalette::Text, text);
+        theme.setColor(group, QPalette::Button, disabledBase);
+        theme.setColor(group, QPalette::ButtonText, text);
+    }
+    theme.setColor(QPalette::Disabled, QPalette::Base, disabledBase);
+    theme.setColor(QPalette::Disabled, QPalette::Text, disabledText);
+    theme.setColor(QPalette::Disabled, QPalette::WindowText, disabledText);
+    return theme;
+}
+
+// As dark desktop themes set it: light text on dark grey, the disabled text a dim grey.
 QPalette darkPalette()
 {
-    QPalette dark;
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        dark.setColor(group, QPalette::Window, QColor(0x31, 0x36, 0x3b));
-        dark.setColor(group, QPalette::WindowText, QColor(0xef, 0xf0, 0xf1));
-        dark.setColor(group, QPalette::Base, QColor(0x23, 0x26, 0x29));
-        dark.setColor(group, QPalette::Text, QColor(0xef, 0xf0, 0xf1));
-        dark.setColor(group, QPalette::Button, QColor(0x31, 0x36, 0x3b));
-        dark.setColor(group, QPalette::ButtonText, QColor(0xef, 0xf0, 0xf1));
-    }
-    dark.setColor(QPalette::Disabled, QPalette::Base, QColor(0x31, 0x36, 0x3b));
-    dark.setColor(QPalette::Disabled, QPalette::Text, QColor(0x5a, 0x5e, 0x62));
-    dark.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x5a, 0x5e, 0x62));
-    return dark;
+    return themePalette(QColor(0xef, 0xf0, 0xf1), QColor(0x23, 0x26, 0x29),
+                        QColor(0x5a, 0x5e, 0x62), QColor(0x31, 0x36, 0x3b));
+}
+
+// A tinted theme: dark green text on pale green, the disabled text a soft green.
+QPalette greenPalette()
+{
+    return themePalette(QColor(0x10, 0x40, 0x10), QColor(0xf4, 0xfb, 0xf4),
+                        QColor(0x70, 0xd0, 0x70), QColor(0xe8, 0xf3, 0xe8));
 }
 
 } // namespace
@@ -77,110 +156,154 @@ private slots:
         QApplication::setPalette(m_palette);
     }
 
-    // All 51 lines of the report lie inside the box's viewport, the total last, in the
-    // platform's font family at no more than the platform's size; with the application's font
-    // set larger before the window opens or while it is open.
+    // All 51 lines of the report are drawn inside the box's viewport, the total last and
+    // whole, in the application's font family at no more than its size: with the platform's
+    // font, and with Liberation Sans (the program's own stand-in font) at every size a desktop
+    // sets, before the window opens or while it is open. Whole means pixels: the last line's
+    // ink is the same size as the same line's drawn in a box with room to spare.
     void wholeReportIsShown_data()
     {
-        QTest::addColumn<qreal>("points"); // the application's font; 0: the platform's
+        QTest::addColumn<QString>("family"); // empty: the platform's
+        QTest::addColumn<qreal>("points");   // 0: the platform's
         QTest::addColumn<bool>("whileOpen");
-        QTest::newRow("the platform's font") << 0.0 << false;
-        QTest::newRow("14 pt") << 14.0 << false;
-        QTest::newRow("20 pt") << 20.0 << false;
-        QTest::newRow("14 pt, set while open") << 14.0 << true;
+        QTest::newRow("the platform's font") << QString() << 0.0 << false;
+        QTest::newRow("14 pt") << QString() << 14.0 << false;
+        QTest::newRow("20 pt") << QString() << 20.0 << false;
+        QTest::newRow("14 pt, set while open") << QString() << 14.0 << true;
+        for (qreal points = 9.5; points <= 16; points += 0.25) {
+            QTest::addRow("Liberation Sans %g pt", points)
+                << QStringLiteral("Liberation Sans") << points << false;
+        }
+        QTest::newRow("Liberation Sans 11 pt, set while open")
+            << QStringLiteral("Liberation Sans") << 11.0 << true;
     }
     void wholeReportIsShown()
     {
+        QFETCH(QString, family);
         QFETCH(qreal, points);
         QFETCH(bool, whileOpen);
-        QFont large = QApplication::font();
+        QFont font = QApplication::font();
+        if (!family.isEmpty()) {
+            font.setFamilies({family});
+            QCOMPARE(QFontInfo(font).family(), family);
+        }
         if (points > 0)
-            large.setPointSizeF(points);
+            font.setPointSizeF(points);
         if (!whileOpen)
-            QApplication::setFont(large);
+            QApplication::setFont(font);
         newForm();
         if (whileOpen)
-            QApplication::setFont(large);
+            QApplication::setFont(font);
         constexpr int kSpins = 37;
         for (int spin = 0; spin < kSpins; ++spin)
             m_form->SpinTick();
         ReportBox *box = m_form->reportBox();
-        QTRY_VERIFY_WITH_TIMEOUT(
-            box->toPlainText().endsWith(QStringLiteral("Total Games: %1").arg(kSpins)),
-            kPatienceMs);
+        const QString total = QStringLiteral("Total Games: %1").arg(kSpins);
+        QTRY_VERIFY_WITH_TIMEOUT(box->toPlainText().endsWith(total), kPatienceMs);
         QCOMPARE(box->document()->blockCount(), 51);
 
         const QFont platform = QApplication::font(box);
         QCOMPARE(box->font().family(), platform.family());
         QVERIFY(box->font().pointSizeF() <= platform.pointSizeF());
-        const QTextBlock last = box->document()->lastBlock();
-        QCOMPARE(last.text(), QStringLiteral("Total Games: %1").arg(kSpins));
-        QTextCursor end(last);
-        end.movePosition(QTextCursor::EndOfBlock);
-        const QRect line = box->cursorRect(end);
-        QVERIFY2(line.top() >= 0 && line.bottom() < box->viewport()->height(),
-                 qPrintable(QStringLiteral("line %1-%2, viewport %3")
-                                .arg(line.top())
-                                .arg(line.bottom())
-                                .arg(box->viewport()->height())));
-        // Its ink is on the screen: the row holds pixels of the text's colour.
-        const QImage shown = box->viewport()->grab().toImage();
-        const qreal scale = shown.devicePixelRatio();
-        const QRgb base = box->palette().color(QPalette::Base).rgb();
-        int ink = 0;
-        for (int y = int(line.top() * scale); y < int((line.bottom() + 1) * scale); ++y) {
-            for (int x = 0; x < shown.width(); ++x)
-                ink += contrast(shown.pixel(x, y), base) > 3 ? 1 : 0;
+        if (whileOpen) {
+            // Fitted again: as in a window opened with that font.
+            Form1 opened;
+            opened.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&opened, kPatienceMs));
+            QCOMPARE(box->font(), opened.reportBox()->font());
         }
-        QVERIFY2(ink > 20, qPrintable(QString::number(ink)));
+
+        // The total as the box draws it, beside a box of the same font with room to spare: its
+        // text, and its line marked, the mark filling the line's whole height. (The mark is an
+        // extra selection: the caret put in the line would scroll a box too short for it.)
+        const QRgb base = box->palette().color(QPalette::Base).rgb();
+        QPlainTextEdit roomy;
+        roomy.setFont(box->font());
+        roomy.setPalette(box->palette());
+        roomy.setFrameStyle(QFrame::NoFrame);
+        roomy.setPlainText(QStringLiteral("3rd Column: 0\n\n") + total);
+        roomy.resize(box->width() * 2, box->height());
+        for (const bool marked : {false, true}) {
+            for (QPlainTextEdit *edit : {static_cast<QPlainTextEdit *>(box), &roomy}) {
+                QTextEdit::ExtraSelection mark;
+                mark.cursor = QTextCursor(edit->document()->lastBlock());
+                mark.cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+                mark.format.setBackground(Qt::black);
+                edit->setExtraSelections(marked ? QList{mark} : QList<QTextEdit::ExtraSelection>());
+            }
+            const QImage drawn = box->viewport()->grab().toImage();
+            const QRect shown = lastLineInk(drawn, base);
+            const QRect whole = lastLineInk(roomy.viewport()->grab().toImage(), base);
+            QVERIFY(!whole.isEmpty());
+            QVERIFY2(shown.size() == whole.size(),
+                     qPrintable(QStringLiteral("%1 pt%2: the total's ink %3x%4 at rows %5-%6 of "
+                                               "%7, whole %8x%9")
+                                    .arg(box->font().pointSizeF())
+                                    .arg(marked ? QStringLiteral(", marked") : QString())
+                                    .arg(shown.width())
+                                    .arg(shown.height())
+                                    .arg(shown.top())
+                                    .arg(shown.bottom())
+                                    .arg(drawn.height())
+                                    .arg(whole.width())
+                                    .arg(whole.height())));
+        }
 
         QAccessibleInterface *report = QAccessible::queryAccessibleInterface(box);
         const QString read = report->text(QAccessible::Value);
-        QVERIFY(read.endsWith(QStringLiteral("\n\nTotal Games: %1").arg(kSpins)));
+        QVERIFY(read.endsWith(QStringLiteral("\n\n") + total));
     }
 
-    // The disabled last-number box draws its number at a contrast of at least 4.5:1 with its
-    // background, and stays disabled: not focusable, not editable, disabled to a screen reader.
+    // The disabled last-number box draws its number greyed but legible: at a contrast of at
+    // least 4.5:1 with its background, in a colour strictly between the background's and the
+    // one the box draws its number in when enabled; in a light and a dark palette, set before
+    // the window opens or while it is open. It stays disabled: not focusable, not editable,
+    // disabled to a screen reader.
     void lastNumberIsLegible_data()
     {
-        QTest::addColumn<bool>("dark");
-        QTest::newRow("light palette") << false;
-        QTest::newRow("dark palette") << true;
+        QTest::addColumn<QPalette>("palette");
+        QTest::addColumn<bool>("whileOpen");
+        QTest::newRow("the platform's palette") << QApplication::palette() << false;
+        QTest::newRow("dark palette") << darkPalette() << false;
+        QTest::newRow("dark palette, set while open") << darkPalette() << true;
+        QTest::newRow("green palette") << greenPalette() << false;
     }
     void lastNumberIsLegible()
     {
-        QFETCH(bool, dark);
-        if (dark)
-            QApplication::setPalette(darkPalette());
+        QFETCH(QPalette, palette);
+        QFETCH(bool, whileOpen);
+        if (!whileOpen)
+            QApplication::setPalette(palette);
         newForm({36});
-        m_form->SpinTick();
         auto *box = static_cast<QLineEdit *>(m_form->widget(Text1));
+        if (whileOpen) {
+            QApplication::setPalette(palette);
+            const QRgb base = palette.color(QPalette::Disabled, QPalette::Base).rgb();
+            QTRY_COMPARE_WITH_TIMEOUT(drawnText(box).background, base, kPatienceMs);
+        }
+        m_form->SpinTick();
         QCOMPARE(box->text(), QStringLiteral("36"));
         QVERIFY(!box->isEnabled());
         box->setFocus();
         QVERIFY(!box->hasFocus());
         QVERIFY(QAccessible::queryAccessibleInterface(box)->state().disabled);
 
-        const QImage shown = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        const QRect inside = QRect(QPoint(0, 0), shown.size()).adjusted(4, 4, -4, -4);
-        // The background is the colour of most of the inside; the text, the pixel that stands
-        // out most against it.
-        QHash<QRgb, int> counts;
-        for (int y = inside.top(); y <= inside.bottom(); ++y) {
-            for (int x = inside.left(); x <= inside.right(); ++x)
-                ++counts[shown.pixel(x, y)];
-        }
-        QRgb background = 0;
-        for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-            if (it.value() > counts.value(background))
-                background = it.key();
-        }
-        double best = 1;
-        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-            best = std::max(best, contrast(it.key(), background));
-        QVERIFY2(best >= 4.5, qPrintable(QStringLiteral("%1:1 on #%2")
-                                             .arg(best, 0, 'f', 2)
-                                             .arg(background & 0xffffff, 6, 16, QChar(u'0'))));
+        const DrawnText greyed = drawnText(box);
+        box->setEnabled(true);
+        const DrawnText enabled = drawnText(box);
+        box->setEnabled(false);
+        const auto describe = [&] {
+            return QStringLiteral("#%1 on #%2 (%3:1), enabled #%4")
+                .arg(greyed.text & 0xffffff, 6, 16, QChar(u'0'))
+                .arg(greyed.background & 0xffffff, 6, 16, QChar(u'0'))
+                .arg(contrast(greyed.text, greyed.background), 0, 'f', 2)
+                .arg(enabled.text & 0xffffff, 6, 16, QChar(u'0'));
+        };
+        QVERIFY2(contrast(greyed.text, greyed.background) >= 4.5, qPrintable(describe()));
+        const double low = std::min(luminance(greyed.background), luminance(enabled.text));
+        const double high = std::max(luminance(greyed.background), luminance(enabled.text));
+        QVERIFY2(luminance(greyed.text) > low && luminance(greyed.text) < high,
+                 qPrintable(describe()));
     }
 };
 

@@ -6,9 +6,12 @@
 #include "window_fixture.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <cmath>
 
 using namespace velorand;
 using namespace velorand::testing;
@@ -90,9 +93,58 @@ private slots:
                 [this] { m_child->setText(QStringLiteral("at the frame")); });
         m_pacer->requestFrame();
         m_pacer->requestFrame();
+        // Not before it is due, half a second after the last.
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
         QCOMPARE(m_counter.paints, 1);
         QTRY_COMPARE_WITH_TIMEOUT(m_counter.paints, 2, kPatienceMs);
         QCOMPARE(m_child->text(), QStringLiteral("at the frame"));
+    }
+
+    // On a clock of the test's own: a change one nanosecond before the next frame is due is
+    // held, one at the moment it is due is painted at once, and so on frame after frame, one
+    // interval apart; the interval is the given rate's, the screen's when none is given.
+    void framesAreOneIntervalApart_data()
+    {
+        QTest::addColumn<qreal>("rate"); // 0: the screen's
+        QTest::addColumn<qint64>("intervalNs");
+        const qreal screen = QGuiApplication::primaryScreen()->refreshRate();
+        QTest::newRow("50 frames a second") << 50.0 << qint64(20'000'000);
+        QTest::newRow("144 frames a second") << 144.0 << qint64(6'944'444);
+        QTest::newRow("the screen's rate") << 0.0 << qint64(std::llround(1e9 / screen));
+    }
+    void framesAreOneIntervalApart()
+    {
+        QFETCH(qreal, rate);
+        QFETCH(qint64, intervalNs);
+        QWidget window;
+        window.resize(100, 100);
+        auto *child = new QLabel(QStringLiteral("0"), &window);
+        PaintCounter counter;
+        child->installEventFilter(&counter);
+        FramePacer pacer(&window, rate);
+        qint64 now = 5'000'000'000;
+        pacer.setClock([&now] { return now; });
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window, kPatienceMs));
+        QSignalSpy starting(&pacer, &FramePacer::frameStarting);
+        const auto change = [&](int text) {
+            child->setText(QString::number(text));
+            pacer.holdRepaint();
+        };
+        counter.paints = 0;
+        change(1); // the first frame is due at once
+        QCOMPARE(counter.paints, 1);
+        for (int frame = 1; frame <= 3; ++frame) {
+            now += intervalNs - 1;
+            change(2 * frame);
+            QCOMPARE(counter.paints, frame);
+            now += 1;
+            change(2 * frame + 1);
+            QCOMPARE(counter.paints, frame + 1);
+            QCOMPARE(counter.paintedText, QString::number(2 * frame + 1));
+            QCOMPARE(starting.count(), frame + 1);
+        }
     }
 
     // The window's ticks go through its pacer: a burst of ticks, the loop run after each,

@@ -83,6 +83,17 @@ package) [[ $exec_line == /usr/games/velorand ]] ;;
 esac
 [[ -x $scratch$([[ $mode == package ]] && echo "$exec_line" || echo "${exec_line#"$scratch"}") ]] ||
     { echo "Exec names no executable of the install" >&2; exit 1; }
-appstreamcli validate --no-net --pedantic \
-    "$scratch/usr/share/metainfo/org.velorand.velorand.metainfo.xml"
+# The menu entry's icon is one the install put into the icon theme, under the name it gives.
+icon=$(sed -n 's/^Icon=//p' "$entry")
+echo "Icon=$icon"
+installed_icons=$(find "$scratch/usr/share/icons/hicolor" -path "*/apps/$icon.svg" -o \
+    -path "*/apps/$icon.png" 2>/dev/null)
+[[ -n $icon && -n $installed_icons ]] || { echo "Icon names no installed icon" >&2; exit 1; }
+metainfo=$scratch/usr/share/metainfo/org.velorand.velorand.metainfo.xml
+appstreamcli validate --no-net --pedantic "$metainfo"
+# The metainfo launches the installed menu entry.
+launchable=$(sed -n 's|.*<launchable type="desktop-id">\(.*\)</launchable>.*|\1|p' "$metainfo")
+echo "launchable: $launchable"
+[[ $launchable == "$(basename "$entry")" ]] ||
+    { echo "the metainfo launches no installed menu entry" >&2; exit 1; }
 (cd "$scratch" && find usr -type f | sort)

@@ -283,6 +283,8 @@ private slots:
             QVERIFY(count->autoFillBackground());
             QCOMPARE(count->palette().color(QPalette::Window),
                      QApplication::palette().color(QPalette::Window));
+            QCOMPARE(count->palette().color(QPalette::WindowText),
+                     QApplication::palette().color(QPalette::WindowText));
         }
         for (const char *name : {"Label3", "Label5", "Label6(4)", "Label7(9)", "Label8"}) {
             auto *label = m_form->findChild<QLabel *>(name);
@@ -361,11 +363,9 @@ private slots:
     {
         QTest::addColumn<QString>("control");
         QTest::addColumn<QByteArray>("utf8");
-        const QByteArray texts[] = {"\xc3\xa9",
-                                    "caf\xc3\xa9",
-                                    "\xe2\x82\xac 5",
-                                    "\xf0\x9f\x8e\xb0",
-                                    "\xe6\x97\xa5\xe6\x9c\xac",
+        const QByteArray texts[] = {"\xc2\x80",         "\xc3\xa9",
+                                    "caf\xc3\xa9",      "\xe2\x82\xac 5",
+                                    "\xf0\x9f\x8e\xb0", "\xe6\x97\xa5\xe6\x9c\xac",
                                     "\xc3\xbf\x7f"};
         for (const char *control :
              {"Label2(3)", "Label7(8)", "Label5", "Text1", "Text2", "Text3", "Command1"}) {
@@ -381,6 +381,22 @@ private slots:
         const ControlId id = controlNamed(control);
         m_form->setText(id, utf8.toStdString());
         QCOMPARE(QByteArray::fromStdString(m_form->text(id)), utf8);
+    }
+
+    // A control the window does not have is out of range, as in the in-memory controls; so
+    // are the timer's text and colour.
+    void controlsOutOfRangeThrow()
+    {
+        const MemoryControls memory;
+        for (const ControlId id : {Label1(37), Label2(-1), Label6(12), Label7(12),
+                                   ControlId{ControlKind::Command1, 1}}) {
+            QVERIFY_THROWS_EXCEPTION(std::out_of_range, m_form->text(id));
+            QVERIFY_THROWS_EXCEPTION(std::out_of_range, m_form->setText(id, "1"));
+            QVERIFY_THROWS_EXCEPTION(std::out_of_range, memory.text(id));
+        }
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, m_form->text(Timer1));
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, m_form->setText(Timer1, "1"));
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, m_form->backColor(Timer1));
     }
 
     void windowIsCentredAtLoad()

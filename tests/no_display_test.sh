@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Velorand without a display: with neither DISPLAY nor WAYLAND_DISPLAY, with an X display that
-# no server answers, and with a platform Qt does not have, it prints one line that says what
-# went wrong and exits with status 1.
-# Usage: no_display_test.sh <velorand binary>
+# no server answers, with no Wayland compositor, and with a platform Qt does not have, it prints
+# one line that says what went wrong and exits with status 1.
+# Usage: no_display_test.sh <velorand binary> <Qt's platform plugin folder>
 set -euo pipefail
 binary=$1
+plugins=$2
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
@@ -12,8 +13,8 @@ check() {
     local what=$1 expected=$2
     shift 2
     local status=0
-    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$scratch" "$@" \
-        "$binary" >"$scratch/out" 2>"$scratch/err" || status=$?
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u QT_PLUGIN_PATH \
+        XDG_RUNTIME_DIR="$scratch" "$@" "$binary" >"$scratch/out" 2>"$scratch/err" || status=$?
     echo "$what: status $status, stderr: $(cat "$scratch/err")"
     [[ $status == 1 ]] || { echo "expected status 1" >&2; exit 1; }
     [[ $(wc -l <"$scratch/err") == 1 && ! -s $scratch/out ]] ||
@@ -21,9 +22,42 @@ check() {
     grep -Eq "$expected" "$scratch/err" || { echo "expected: $expected" >&2; exit 1; }
 }
 
-display='cannot open a display.*xvfb-run'
-check "no display at all" "$display"
+check "no display at all" 'cannot open a display.*; run it in a desktop session, or under xvfb-run'
 # A display number no server listens on: the connection is refused.
-check "a display nobody answers" 'cannot open a display \(platform "xcb"\).*xvfb-run' DISPLAY=:987
-# A platform that does not exist is named, with the ones that do.
-check "a platform Qt does not have" 'no platform "foo".*platforms here are: .*xcb' QT_QPA_PLATFORM=foo
+check "a display nobody answers" \
+    '^velorand: cannot open a display \(platform "xcb"\); run it in a desktop session, or under xvfb-run for a virtual one$' \
+    DISPLAY=:987
+check "no Wayland compositor" '^velorand: cannot open a display \(platform "wayland"\); run it' \
+    QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=velorand-nobody-$$
+# A platform that does not exist is named, with the ones that do: the plugins in Qt's folder,
+# each named after its platform (libqNAME.so; the plain Wayland one libqwayland-generic.so).
+check "a platform Qt does not have" \
+    '^velorand: there is no platform "foo" \(QT_QPA_PLATFORM\); the platforms here are: [a-z]' \
+    QT_QPA_PLATFORM=foo
+named=$(sed 's/.*the platforms here are: //' "$scratch/err" | tr ',' '\n' | tr -d ' ' | sort)
+present=$(for plugin in "$plugins"/libq*.so; do
+    name=${plugin##*/libq}
+    name=${name%.so}
+    echo "${name%-generic}"
+done | sort)
+echo "platforms present: $(echo $present)"
+[[ -n $present && $named == "$present" ]] ||
+    { echo "the message names other platforms than Qt's: $(echo $named)" >&2; exit 1; }
+
+# A warning Qt gives while it connects (here about the runtime folder's permissions) still
+# reaches the terminal once the platform stands and the window opens.
+runtime=$scratch/runtime
+mkdir -m 755 "$runtime"
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_PLUGIN_PATH QT_QPA_PLATFORM=offscreen \
+    XDG_RUNTIME_DIR="$runtime" "$binary" >"$scratch/out" 2>"$scratch/err" &
+velorand=$!
+for _ in $(seq 600); do
+    grep -q 'wrong permissions on runtime directory' "$scratch/err" && break
+    kill -0 "$velorand" 2>/dev/null || break
+    sleep 0.05
+done
+kill "$velorand" 2>/dev/null || true
+wait "$velorand" 2>/dev/null || true
+echo "a warning while it connects: stderr: $(cat "$scratch/err")"
+grep -q '^QStandardPaths: wrong permissions on runtime directory' "$scratch/err" ||
+    { echo "the warning did not reach the terminal" >&2; exit 1; }

@@ -149,6 +149,71 @@ private slots:
         QApplication::setCursorFlashTime(1000);
     }
 
+    // A change of the box's format between two frames of lines, as a run goes on: the next
+    // frame's lines are laid out anew, in the new font, width, margin or text option, and are
+    // the pixels the document draws.
+    void aNewFormatIsDrawnAnew_data()
+    {
+        QTest::addColumn<QString>("change");
+        for (const char *change :
+             {"larger font", "smaller font", "application font", "narrower box", "wider box",
+              "document margin", "no wrapping", "tab stops", "right-to-left box",
+              "document margin, without wrapping"})
+            QTest::newRow(change) << QString::fromLatin1(change);
+    }
+    void aNewFormatIsDrawnAnew()
+    {
+        QFETCH(QString, change);
+        const QFont applicationFont = QApplication::font();
+        // Lines that stay the same across the change, a tab, and one that wraps.
+        const QString lines = QStringLiteral("a\tb: 1\r\n%1 8\r\n").arg(QString(45, u'8'));
+        if (change.endsWith("without wrapping"))
+            m_box->setLineWrapMode(QPlainTextEdit::NoWrap);
+        m_box->setText(lines + report(3));
+        m_box->showFrame();
+        m_box->setText(lines + report(4));
+        m_box->showFrame();
+        QCOMPARE(m_box->display(), ReportBox::Display::Lines);
+
+        QFont font = m_box->font();
+        QTextOption option = m_box->document()->defaultTextOption();
+        if (change == "larger font") {
+            font.setPointSizeF(font.pointSizeF() + 2);
+            m_box->setFont(font);
+        } else if (change == "smaller font") {
+            font.setPointSizeF(font.pointSizeF() - 2);
+            m_box->setFont(font);
+        } else if (change == "application font") {
+            font.setPointSizeF(font.pointSizeF() + 1);
+            QApplication::setFont(font);
+            QTRY_COMPARE_WITH_TIMEOUT(m_box->font(), font, kPatienceMs);
+        } else if (change == "narrower box") {
+            m_box->resize(m_box->width() - 60, m_box->height());
+        } else if (change == "wider box") {
+            m_box->resize(m_box->width() + 60, m_box->height());
+        } else if (change.startsWith("document margin")) {
+            m_box->document()->setDocumentMargin(9);
+        } else if (change == "no wrapping") {
+            option.setWrapMode(QTextOption::NoWrap);
+        } else if (change == "tab stops") {
+            option.setTabStopDistance(option.tabStopDistance() * 2);
+        } else if (change == "right-to-left box") {
+            m_box->setLayoutDirection(Qt::RightToLeft);
+        }
+        if (change == "no wrapping" || change == "tab stops")
+            m_box->document()->setDefaultTextOption(option);
+
+        m_box->setText(lines + report(5));
+        m_box->showFrame();
+        QCOMPARE(m_box->display(), ReportBox::Display::Lines);
+        const QImage lines5 = drawn();
+        m_box->syncDocument();
+        QCOMPARE(m_box->display(), ReportBox::Display::Document);
+        const bool same = lines5 == drawn();
+        QApplication::setFont(applicationFont);
+        QVERIFY(same);
+    }
+
     // A selection is the document's to draw: a frame with one brings the document up to the
     // text.
     void aSelectionIsDrawnByTheDocument()
@@ -212,6 +277,41 @@ private slots:
         QCOMPARE(m_box->display(), ReportBox::Display::Document);
         QCOMPARE(m_box->toPlainText(), shownLines(next));
         QTRY_VERIFY_WITH_TIMEOUT(screenShowsWhatIsDrawn(), kPatienceMs);
+    }
+
+    // The box fits its lines again when the application's font changes while it is open, in
+    // the window it was made in or in one it was put into later: at the size a box made
+    // afterwards takes.
+    void aNewApplicationFontIsFitted_data()
+    {
+        QTest::addColumn<bool>("reparented");
+        QTest::newRow("made in the window") << false;
+        QTest::newRow("put into the window later") << true;
+    }
+    void aNewApplicationFontIsFitted()
+    {
+        QFETCH(bool, reparented);
+        constexpr int kLines = 12;
+        ReportBox *box = m_box;
+        if (reparented) {
+            box = new ReportBox;
+            box->setParent(m_window.get());
+            box->setGeometry(m_box->geometry());
+            box->show();
+        }
+        box->setLinesToShow(kLines);
+        const QFont before = QApplication::font();
+        QFont larger = before;
+        larger.setPointSizeF(40);
+        QApplication::setFont(larger);
+        ReportBox fresh(m_window.get());
+        fresh.setGeometry(m_box->geometry());
+        fresh.show();
+        fresh.setLinesToShow(kLines);
+        QTRY_COMPARE_WITH_TIMEOUT(box->font(), fresh.font(), kPatienceMs);
+        QVERIFY(box->font().pointSizeF() < 40);
+        QApplication::setFont(before);
+        QTRY_COMPARE_WITH_TIMEOUT(box->font().pointSizeF(), before.pointSizeF(), kPatienceMs);
     }
 
     // The keyboard, the mouse, the focus and a screen reader find the document current.

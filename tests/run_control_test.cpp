@@ -4,9 +4,12 @@
 #include "ui/report_box.h"
 #include "window_fixture.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <cstdint>
 #include <string>
@@ -27,6 +30,20 @@ public:
 
 private:
     std::vector<std::uint64_t> *m_seeds;
+};
+
+// The controls that took the focus, in order.
+class FocusRecorder : public QObject {
+public:
+    QStringList focused;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusIn)
+            focused.append(watched->objectName());
+        return false;
+    }
 };
 
 } // namespace
@@ -215,12 +232,19 @@ private slots:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, shift);
         };
         QCOMPARE(focused(), "Command1");
+        // The focus goes straight to the next button: no control takes it on the way, which a
+        // screen reader would announce.
+        FocusRecorder recorder;
+        for (QWidget *widget : m_form->findChildren<QWidget *>())
+            widget->installEventFilter(&recorder);
         const std::pair<bool, QString> steps[] = {
             {true, "Command2"}, {false, "Command1"}, {true, "Command2"}, {false, "Command1"}};
         for (const auto &[running, focus] : steps) {
+            recorder.focused.clear();
             press();
             QCOMPARE(m_form->isEnabled(Timer1), running);
             QCOMPARE(focused(), focus);
+            QCOMPARE(recorder.focused, QStringList{focus});
         }
         // Stopped: Tab goes on to Reset and back.
         tab();
@@ -246,6 +270,41 @@ private slots:
         QCOMPARE(focused(), "Command1");
         press();
         QVERIFY(m_form->isEnabled(Timer1));
+        m_form->StopRun();
+    }
+
+    // A button pressed without the focus, as a screen reader presses it, leaves the focus
+    // where it is unless its press disables that control: in the games box through Reset, in
+    // the report through Start and Stop; on Start, which Reset leaves enabled.
+    void aButtonPressedFromElsewhereLeavesTheFocus_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<QStringList>("presses");
+        QTest::addColumn<QString>("focusAfter");
+        QTest::newRow("games box, Reset") << "Text3" << QStringList{"Command3"} << "Text3";
+        QTest::newRow("report, Start and Stop")
+            << "Text2" << QStringList{"Command1", "Command2"} << "Text2";
+        QTest::newRow("Start, Reset") << "Command1" << QStringList{"Command3"} << "Command1";
+        QTest::newRow("games box, Start") << "Text3" << QStringList{"Command1"} << "Command2";
+    }
+    void aButtonPressedFromElsewhereLeavesTheFocus()
+    {
+        QFETCH(QString, focus);
+        QFETCH(QStringList, presses);
+        QFETCH(QString, focusAfter);
+        m_form->setText(Text3, "");
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get(), kPatienceMs));
+        child(focus)->setFocus();
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), child(focus), kPatienceMs);
+        for (const QString &name : presses) {
+            QSignalSpy clicked(static_cast<QPushButton *>(child(name)), &QPushButton::clicked);
+            QAccessibleActionInterface *actions =
+                QAccessible::queryAccessibleInterface(child(name))->actionInterface();
+            actions->doAction(QAccessibleActionInterface::pressAction());
+            QTRY_COMPARE_WITH_TIMEOUT(clicked.count(), 1, kPatienceMs);
+        }
+        QCOMPARE(QApplication::focusWidget()->objectName(), focusAfter);
         m_form->StopRun();
     }
 

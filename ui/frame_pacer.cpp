@@ -26,6 +26,7 @@ FramePacer::FramePacer(QWidget *window, qreal framesPerSecond)
     : QObject(window)
     , m_window(window)
     , m_intervalNs(std::llround(1e9 / (framesPerSecond > 0 ? framesPerSecond : screenRate())))
+    , m_now([this] { return m_clock.nsecsElapsed(); })
     , m_lastFrameNs(-m_intervalNs)
 {
     m_clock.start();
@@ -36,7 +37,7 @@ FramePacer::FramePacer(QWidget *window, qreal framesPerSecond)
 
 void FramePacer::holdRepaint()
 {
-    const qint64 wait = m_lastFrameNs + m_intervalNs - m_clock.nsecsElapsed();
+    const qint64 wait = m_lastFrameNs + m_intervalNs - m_now();
     if (wait <= 0) {
         deliverFrame();
         return;
@@ -52,14 +53,14 @@ void FramePacer::requestFrame()
 {
     if (m_due.isActive())
         return;
-    const qint64 wait = m_lastFrameNs + m_intervalNs - m_clock.nsecsElapsed();
+    const qint64 wait = m_lastFrameNs + m_intervalNs - m_now();
     m_due.start(wait > 0 ? int((wait + 999'999) / 1'000'000) : 0);
 }
 
 void FramePacer::deliverFrame()
 {
     m_due.stop();
-    m_lastFrameNs = m_clock.nsecsElapsed();
+    m_lastFrameNs = m_now();
     emit frameStarting();
     QEvent update(QEvent::UpdateRequest);
     QCoreApplication::sendEvent(m_window, &update);

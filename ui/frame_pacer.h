@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
+#include <functional>
 
 class QWidget;
 
@@ -27,6 +28,10 @@ public:
     // Paces `window`'s repaints at `framesPerSecond` (the screen's rate when 0 or less).
     explicit FramePacer(QWidget *window, qreal framesPerSecond = 0);
 
+    // The clock the pacer tells the time by, in nanoseconds since it was made: a monotonic
+    // clock unless a test sets one to drive it. The frame timer still runs in real time.
+    void setClock(std::function<qint64()> nanoseconds) { m_now = std::move(nanoseconds); }
+
 public slots:
     // After a change: the window repaints now if a frame is due, else when the next one is.
     void holdRepaint();
@@ -43,6 +48,7 @@ private:
     QWidget *m_window;
     qint64 m_intervalNs;
     QElapsedTimer m_clock;
+    std::function<qint64()> m_now;
     qint64 m_lastFrameNs;
     QTimer m_due;
 };

@@ -61,6 +61,18 @@ ReportBox::ReportBox(QWidget *parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setTabChangesFocus(true);
     connect(this, &QPlainTextEdit::textChanged, this, &ReportBox::onUserEdit);
+    watchWindow();
+}
+
+void ReportBox::watchWindow()
+{
+    // A new application font reaches the windows alone, and through them the widgets without a
+    // font of their own: the box, with its fitted font, hears of it at its window.
+    if (m_window)
+        m_window->removeEventFilter(this);
+    m_window = isWindow() ? nullptr : window();
+    if (m_window)
+        m_window->installEventFilter(this);
 }
 
 void ReportBox::setLinesToShow(int lines)
@@ -235,10 +247,20 @@ bool ReportBox::event(QEvent *event)
     case QEvent::ScreenChangeInternal:
         fitFont();
         break;
+    case QEvent::ParentChange:
+        watchWindow();
+        break;
     default:
         break;
     }
     return QPlainTextEdit::event(event);
+}
+
+bool ReportBox::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_window && event->type() == QEvent::ApplicationFontChange)
+        fitFont();
+    return QPlainTextEdit::eventFilter(watched, event);
 }
 
 bool ReportBox::viewportEvent(QEvent *event)

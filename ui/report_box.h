@@ -67,6 +67,7 @@ signals:
 protected:
     bool event(QEvent *event) override;
     QMimeData *createMimeDataFromSelection() const override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     bool viewportEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void changeEvent(QEvent *event) override;
@@ -74,6 +75,7 @@ protected:
 
 private:
     void fitFont();
+    void watchWindow();
     void showLines();
     void writeDocument();
     void onUserEdit();
@@ -84,6 +86,7 @@ private:
     Display m_display = Display::Document;
     bool m_writingDocument = false;
     int m_linesToShow = 0;
+    QWidget *m_window = nullptr; // the window whose events the box watches
     ReportLines m_lines;
 };
 

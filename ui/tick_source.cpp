@@ -2,9 +2,9 @@
 
 #include <QSocketNotifier>
 #include <QTimer>
+#include <algorithm>
 
 #ifdef Q_OS_LINUX
-#include <algorithm>
 #include <cstdint>
 #include <sys/timerfd.h>
 #include <unistd.h>
@@ -67,17 +67,20 @@ void TickSource::setEnabled(bool enabled)
 void TickSource::onTimerFdReadable()
 {
 #ifdef Q_OS_LINUX
-    // One tick for each period that has passed, up to the bound; a disable ends the burst.
     std::uint64_t expirations = 0;
     if (::read(m_timerFd, &expirations, sizeof expirations) != sizeof expirations)
         return;
-    const std::uint64_t ticks = std::min<std::uint64_t>(expirations, kMaxTicksPerWakeUp);
-    m_missed += expirations - ticks;
-    for (std::uint64_t tick = 0; tick < ticks && m_enabled; ++tick)
-        emit timeout();
-#else
-    emit timeout();
+    deliverPeriods(expirations);
 #endif
+}
+
+void TickSource::deliverPeriods(quint64 periods)
+{
+    // One tick for each period that has passed, up to the bound; a disable ends the burst.
+    const quint64 ticks = std::min<quint64>(periods, kMaxTicksPerWakeUp);
+    m_missed += periods - ticks;
+    for (quint64 tick = 0; tick < ticks && m_enabled; ++tick)
+        emit timeout();
 }
 
 } // namespace velorand

@@ -53,6 +53,12 @@ public:
     // than kMaxTicksPerWakeUp periods (timerfd only), since construction.
     quint64 missedPeriods() const { return m_missed; }
 
+    // What a timerfd wake-up does with the `periods` that have passed since the last one: a
+    // tick for each, one after the other, up to kMaxTicksPerWakeUp, the periods beyond the
+    // bound counted as missed; no tick while the source is disabled, also once a tick of the
+    // burst disables it. Public so that a test can drive a burst.
+    void deliverPeriods(quint64 periods);
+
 signals:
     void timeout();
 

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# The program as a desktop matches its windows to its menu entry: on Wayland its window's
+# app_id is the entry's name, on X11 its window's WM_CLASS is the entry's StartupWMClass. Runs
+# the program on the display the session gives (tests/wayland_session.sh or tests/x11_session.sh),
+# reads what it tells the display, then ends it.
+# Usage: identity_session.sh <velorand binary> <application id> <menu entry template>
+set -euo pipefail
+binary=$1
+app_id=$2
+entry=$3
+scratch=$(mktemp -d)
+program=
+cleanup() {
+    [[ -n $program ]] && kill "$program" 2>/dev/null
+    wait 2>/dev/null || true
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+# Waits until `condition` holds, as long as the program runs: 30 s at most.
+wait_for() {
+    for _ in $(seq 600); do
+        "$@" && return 0
+        kill -0 "$program" 2>/dev/null || return 1
+        sleep 0.05
+    done
+    return 1
+}
+
+if [[ -n ${WAYLAND_DISPLAY:-} ]]; then
+    # The client's side of the protocol, as libwayland logs it.
+    WAYLAND_DEBUG=client "$binary" 2>"$scratch/protocol" &
+    program=$!
+    set_app_id() { grep -q 'xdg_toplevel@[0-9]*\.set_app_id(' "$scratch/protocol"; }
+    wait_for set_app_id || { echo "the window never gave an app_id" >&2; exit 1; }
+    given=$(grep -o 'set_app_id("[^"]*")' "$scratch/protocol" | head -1)
+    echo "Wayland: $given"
+    [[ $given == "set_app_id(\"$app_id\")" ]] || { echo "expected the app_id $app_id" >&2; exit 1; }
+else
+    "$binary" &
+    program=$!
+    # The program's top-level window, by its title.
+    window_id() { xwininfo -root -tree | awk '/"Velorand": \(/ { print $1; exit }'; }
+    shown() { [[ -n $(window_id) ]]; }
+    wait_for shown || { echo "the window never appeared" >&2; exit 1; }
+    wm_class=$(xprop -id "$(window_id)" WM_CLASS)
+    wm_class_name=$(sed -n 's/^StartupWMClass=//p' "$entry")
+    echo "X11: $wm_class; StartupWMClass=$wm_class_name"
+    [[ -n $wm_class_name && $wm_class == *", \"$wm_class_name\"" ]] ||
+        { echo "the window's class is not the menu entry's StartupWMClass" >&2; exit 1; }
+fi
