@@ -2,11 +2,33 @@
 
 #include <QAccessibleInterface>
 #include <QCoreApplication>
+#include <QList>
+#include <QWidget>
+#include <algorithm>
 #include <utility>
 
 namespace velorand {
 
-AccessibleUpdates *AccessibleUpdates::s_instance = nullptr;
+namespace {
+
+QAccessibleTextInterface *textOf(QObject *object)
+{
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(object);
+    return iface ? iface->textInterface() : nullptr;
+}
+
+QString currentText(QObject *object)
+{
+    QAccessibleTextInterface *text = textOf(object);
+    return text ? text->text(0, text->characterCount()) : QString();
+}
+
+bool hasFocus(QObject *object)
+{
+    return object->isWidgetType() && static_cast<QWidget *>(object)->hasFocus();
+}
+
+} // namespace
 
 AccessibleUpdates &AccessibleUpdates::instance()
 {
@@ -18,8 +40,9 @@ AccessibleUpdates &AccessibleUpdates::instance()
 AccessibleUpdates::AccessibleUpdates(QObject *parent)
     : QObject(parent)
 {
+    m_timer.setSingleShot(true);
     m_timer.setInterval(kIntervalMs);
-    connect(&m_timer, &QTimer::timeout, this, &AccessibleUpdates::flush);
+    connect(&m_timer, &QTimer::timeout, this, [this] { tell(false); });
     s_instance = this;
     m_previous = QAccessible::installUpdateHandler(&AccessibleUpdates::handle);
 }
@@ -45,11 +68,13 @@ void AccessibleUpdates::pass(QAccessibleEvent *event)
     QAccessible::installUpdateHandler(&AccessibleUpdates::handle);
 }
 
-QString AccessibleUpdates::currentText(QObject *object) const
+AccessibleUpdates::Control &AccessibleUpdates::controlOf(QObject *object)
 {
-    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(object);
-    QAccessibleTextInterface *text = iface ? iface->textInterface() : nullptr;
-    return text ? text->text(0, text->characterCount()) : QString();
+    Control &control = m_controls[object];
+    // A new object at the address of one that is gone starts afresh.
+    if (!control.object)
+        control = Control{object, 0, false, {}};
+    return control;
 }
 
 void AccessibleUpdates::take(QAccessibleEvent *event)
@@ -70,72 +95,116 @@ void AccessibleUpdates::take(QAccessibleEvent *event)
     case QAccessible::TextCaretMoved:
         kind = Caret;
         break;
+    case QAccessible::TextSelectionChanged:
+        kind = Selection;
+        break;
     default:
         break;
     }
     QObject *object = event->object();
     if (!kind || !object) {
         pass(event);
+        if (event->type() == QAccessible::Focus)
+            m_focus = object;
         return;
     }
-    if (kind == Text && !m_heard.contains(object)) {
-        // The first change a reader hears of a text goes on as it is; later ones are held and
-        // told as one update from what it heard.
-        pass(event);
-        forgetOnDestruction(object);
-        m_heard.insert(object, currentText(object));
+    // Qt tells the selection and caret a control takes as the focus comes in before the focus
+    // itself; a reader reads them with the focus, and would say them twice.
+    if ((kind & (Caret | Selection)) && object != m_focus && hasFocus(object))
+        return;
+    Control &control = controlOf(object);
+    if (s_programWrites > 0 && (kind != Text || control.heardKnown)) {
+        control.held |= kind;
+        if (!m_timer.isActive())
+            m_timer.start();
         return;
     }
-    forgetOnDestruction(object);
-    m_held[object] |= kind;
-    if (!m_timer.isActive())
-        m_timer.start();
+    // The user's change, or the first a reader hears of a text: told at once. A text that also
+    // has a change of the program's held is told as one change from what the reader heard.
+    if (kind == Text && (control.held & Text)) {
+        tellText(object);
+        return;
+    }
+    control.held &= ~kind;
+    pass(event);
+    if (kind == Text) {
+        const QString now = currentText(object);
+        Control &told = controlOf(object);
+        told.heard = now;
+        told.heardKnown = true;
+    }
 }
 
-void AccessibleUpdates::forgetOnDestruction(QObject *object)
+void AccessibleUpdates::tellText(QObject *object)
 {
-    if (m_watched.contains(object))
+    const QString now = currentText(object);
+    Control &control = controlOf(object);
+    control.held &= ~Text;
+    control.heardKnown = true;
+    const QString before = std::exchange(control.heard, now);
+    if (before == now)
         return;
-    m_watched.insert(object);
-    connect(object, &QObject::destroyed, this, [this, object] {
-        m_held.remove(object);
-        m_heard.remove(object);
-        m_watched.remove(object);
-    });
+    // The range between the start and the end that the two texts share.
+    const qsizetype start =
+        std::mismatch(before.cbegin(), before.cend(), now.cbegin(), now.cend()).first -
+        before.cbegin();
+    const qsizetype end =
+        std::mismatch(before.crbegin(), before.crend() - start, now.crbegin(), now.crend() - start)
+            .first -
+        before.crbegin();
+    QAccessibleTextUpdateEvent event(object, int(start),
+                                     before.sliced(start, before.size() - start - end),
+                                     now.sliced(start, now.size() - start - end));
+    pass(&event);
 }
 
 void AccessibleUpdates::flush()
 {
-    const QHash<QObject *, unsigned> held = std::exchange(m_held, {});
+    tell(true);
+}
+
+void AccessibleUpdates::tell(bool focusedToo)
+{
     m_timer.stop();
-    for (auto change = held.cbegin(); change != held.cend(); ++change) {
-        QObject *object = change.key();
-        const unsigned kinds = change.value();
-        // Gone while the changes before it were passed on.
-        if (!m_watched.contains(object))
+    QList<std::pair<QPointer<QObject>, unsigned>> told;
+    for (auto control = m_controls.begin(); control != m_controls.end();) {
+        if (!control->object) {
+            control = m_controls.erase(control);
             continue;
-        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(object);
-        if (!iface)
+        }
+        unsigned kinds = control->held;
+        if (!focusedToo && hasFocus(control->object))
+            kinds &= ~(Text | Caret | Selection);
+        control->held &= ~kinds;
+        if (kinds)
+            told.append({control->object, kinds});
+        ++control;
+    }
+    // Telling may bring a text up to date, and so change the table.
+    for (const auto &[object, kinds] : std::as_const(told)) {
+        if (!object)
             continue;
         if (kinds & Name) {
             QAccessibleEvent event(object, QAccessible::NameChanged);
             pass(&event);
         }
         if (kinds & Value) {
-            QAccessibleValueChangeEvent event(object, iface->text(QAccessible::Value));
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(object);
+            QAccessibleValueChangeEvent event(object, iface ? iface->text(QAccessible::Value) : "");
             pass(&event);
         }
-        if (kinds & Text) {
-            const QString now = currentText(object);
-            QString &heard = m_heard[object];
-            if (now != heard) {
-                QAccessibleTextUpdateEvent event(object, 0, heard, now);
-                pass(&event);
-                heard = now;
-            }
+        if (kinds & Text)
+            tellText(object);
+        QAccessibleTextInterface *text = textOf(object);
+        if ((kinds & Caret) && text) {
+            QAccessibleTextCursorEvent event(object, text->cursorPosition());
+            pass(&event);
         }
-        if ((kinds & Caret) && iface->textInterface()) {
-            QAccessibleTextCursorEvent event(object, iface->textInterface()->cursorPosition());
+        if ((kinds & Selection) && text) {
+            int start = 0;
+            int end = 0;
+            text->selection(0, &start, &end);
+            QAccessibleTextSelectionEvent event(object, start, end);
             pass(&event);
         }
     }

@@ -1,5 +1,7 @@
 #include "ui/report_box.h"
 
+#include "ui/accessible_updates.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QPaintEvent>
@@ -141,6 +143,7 @@ void ReportBox::writeDocument()
     // that changed leaves the layout of the others as it is. The caret and the selection keep
     // their lines and columns, as the drawn lines show them.
     m_writingDocument = true;
+    const AccessibleUpdates::ProgramWrite programWrite;
     QTextDocument *doc = document();
     const QTextCursor before = textCursor();
     const TextPlace anchor = placeOf(doc, before.anchor());
