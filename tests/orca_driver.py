@@ -26,9 +26,10 @@ import time
 
 import pyatspi
 
-# The pass bounds. Orca's own latency is tens of milliseconds on an idle machine; the bounds
-# hold the targets where a loaded 2-core machine under AddressSanitizer keeps them.
-FOCUS_BOUND = 1.0  # a Tab's new focus heard within 1 s
+# The pass bounds are the latencies a user is promised. On 2 cores shared with six busy
+# processes this harness hears Orca name a new focus 0.1-0.4 s after the Tab (the sanitizer
+# build) and a GTK entry's word move within 0.1 s, so the promises stand as the bounds.
+FOCUS_BOUND = 1.0  # a Tab's new focus named within 1 s
 WORD_BOUND = 0.3  # a word move heard within 0.3 s
 OWN_BOUND = 3  # times Orca speaks without a key, over a whole run
 # What Orca says at one time comes in one burst of utterances, each within this long of the
@@ -237,6 +238,8 @@ def report_run(velorand, speech):
         time.sleep(0.05)
     tab_to(velorand, start)
     run_started = press("space")
+    # Start disables itself and hands the focus on to Stop before the next key.
+    velorand.wait_focus(stop)
     print("Start pressed")
     pressed = tab_to(velorand, report)
     latency, settled = focus_heard(speech, pressed, report, FOCUS_BOUND)
@@ -270,7 +273,7 @@ def report_run(velorand, speech):
 
     for at in (3, 10, 20):
         while time.time() < run_started + at and velorand.enabled(stop):
-            time.sleep(0.02)
+            time.sleep(0.05)
         if not velorand.enabled(stop):
             failures.append(f"the run finished before {at} s")
             break
@@ -279,7 +282,7 @@ def report_run(velorand, speech):
     while velorand.enabled(stop):
         if time.monotonic() > deadline:
             fail("the run did not finish within 600 s")
-        time.sleep(0.02)
+        time.sleep(0.05)
     finished = time.time()
     if not report.queryText().getText(0, -1).rstrip().endswith("Total Games: 30000"):
         failures.append("the report does not end with Total Games: 30000")
@@ -316,9 +319,8 @@ def word_moves(velorand, speech):
     pressed = tab_to(velorand, games, "shift+Tab")
     show("Shift+Tab into the games box:", pressed, speech.wait_quiet(pressed))
 
-    def move(title, key, caret_before, caret_after, pressed=None):
-        if pressed is None:
-            pressed = press_with_ctrl(key)
+    def move(title, key, caret_after):
+        pressed = press_with_ctrl(key)
         heard = speech.wait_quiet(pressed)
         said = [(t, s) for t, s in heard if not key_echo(s)]
         show(f"{title}:", pressed, heard)
@@ -338,11 +340,11 @@ def word_moves(velorand, speech):
     show("Home:", pressed, speech.wait_quiet(pressed))
     if text.caretOffset != 0:
         fail(f"Home left the caret at {text.caretOffset}")
-    right = move("Ctrl+Right at the start", "Right", 0, 4)
+    right = move("Ctrl+Right at the start", "Right", 4)
     if text.caretOffset != 4:
         pressed = press("End")
         show("End:", pressed, speech.wait_quiet(pressed))
-    left = move("Ctrl+Left at the end", "Left", 4, 0)
+    left = move("Ctrl+Left at the end", "Left", 0)
     # Two moves half a second apart: each is said.
     first = press_with_ctrl("Right")
     time.sleep(0.5 - 2 * HOLD)
@@ -387,11 +389,10 @@ def games_box_focus(velorand, speech):
            if not any(l.startswith(w) or w.startswith(l) for l in label_words)]
     if description and not new:
         failures.append(f"the description {description!r} repeats the label {label!r}")
-    if said:
-        latency = heard[[s for _, s in heard].index(said[0])][0] - pressed
+    first = next((f"{t - pressed:.3f}s" for t, s in heard if not key_echo(s)), "none")
     print(f"games-box-focus: utterances={len(said)}, label={counts['the label']}, "
           f"value={counts['the value']}, selection={counts['the selection']}, "
-          f"description={description!r}, first={'none' if not said else f'{latency:.3f}s'}")
+          f"description={description!r}, first={first}")
     return failures
 
 
