@@ -14,11 +14,11 @@ namespace velorand {
 
 namespace {
 
-// A one-line box or the report box, as a reader reads and edits it. Qt 6.4's own interface for
-// a one-line box (QAccessibleLineEdit) has two faults worked around here: its pieces of text by
-// offset never return at the end of the text, and its runs of attributes are empty. The report
-// box's display lags its text by up to a frame, so every answer about it first brings the box's
-// document up to its text; otherwise it answers as the one-line boxes do.
+// A one-line box or the report box, as a reader reads and edits it. It stands in for Qt 6.4's
+// own interface of a one-line box (QAccessibleLineEdit), whose pieces of text by offset can
+// loop forever and whose runs of attributes are empty, and for that of the report box, which
+// would read the box's document, a frame behind its text: every answer about the report box
+// first brings its document up to its text.
 class TextBoxAccessible : public QAccessibleWidget,
                           public QAccessibleTextInterface,
                           public QAccessibleEditableTextInterface {
@@ -35,17 +35,15 @@ public:
             return static_cast<QAccessibleEditableTextInterface *>(this);
         return QAccessibleWidget::interface_cast(type);
     }
-
     QAccessible::State state() const override
     {
         QAccessible::State state = QAccessibleWidget::state();
         state.readOnly = isReadOnly();
         state.editable = !state.readOnly;
         state.selectableText = true;
-        state.multiLine = report() != nullptr;
+        state.multiLine = !line();
         return state;
     }
-
     QString text(QAccessible::Text t) const override
     {
         return t == QAccessible::Value ? all() : QAccessibleWidget::text(t);
@@ -55,68 +53,57 @@ public:
     {
         const QString text = all();
         startOffset = std::clamp(startOffset, 0, int(text.size()));
-        endOffset = std::clamp(endOffset, startOffset, int(text.size()));
-        return text.mid(startOffset, endOffset - startOffset);
+        return text.mid(startOffset, std::max(endOffset - startOffset, 0));
     }
-
     int characterCount() const override { return int(all().size()); }
 
     // Qt's own pieces (QAccessibleTextInterface's, which QAccessibleLineEdit answers with) walk
-    // their boundary finder off the text and never return at and after its end, for a word or a
-    // sentence, and for the word at the start of a text that begins with no word. Those get the
-    // empty piece at the end, or the stretch up to the first word, here; the rest are Qt's. Qt
-    // gives an empty piece the offsets -1, where a reader expects the offset itself.
-    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
-                             int *startOffset, int *endOffset) const override
+    // their boundary finder off the text and never return: for a word or a sentence at or after
+    // the end of the text, and for the word at the start of a text that begins with no word.
+    // Those are answered here (the empty piece at the end, the stretch before the first word),
+    // the rest by Qt. Qt gives an empty piece the offsets -1; a reader gets the offset.
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int *startOffset,
+                             int *endOffset) const override
     {
-        offset = std::clamp(offset, 0, characterCount());
-        return orEmptyAt(offset, startOffset, endOffset,
-                         QAccessibleTextInterface::textBeforeOffset(offset, boundaryType,
-                                                                    startOffset, endOffset));
+        return piece(offset, false, startOffset, endOffset, [&](int at) {
+            return QAccessibleTextInterface::textBeforeOffset(at, type, startOffset, endOffset);
+        });
     }
-    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset,
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int *startOffset,
                          int *endOffset) const override
     {
         const QString text = all();
-        if (offset <= 0 && boundaryType == QAccessible::WordBoundary && !text.isEmpty()) {
-            QTextBoundaryFinder words(QTextBoundaryFinder::Word, text);
-            if (!(words.boundaryReasons() & QTextBoundaryFinder::StartOfItem)) {
-                *startOffset = 0;
-                *endOffset = int(words.toNextBoundary());
-                return text.left(*endOffset);
-            }
+        QTextBoundaryFinder words(QTextBoundaryFinder::Word, text);
+        if (type == QAccessible::WordBoundary && offset <= 0 && !text.isEmpty() &&
+            !(words.boundaryReasons() & QTextBoundaryFinder::StartOfItem)) {
+            *startOffset = 0;
+            *endOffset = int(words.toNextBoundary());
+            return text.left(*endOffset);
         }
-        if (atEnd(&offset, startOffset, endOffset))
-            return {};
-        return orEmptyAt(
-            int(text.size()), startOffset, endOffset,
-            QAccessibleTextInterface::textAtOffset(offset, boundaryType, startOffset, endOffset));
+        return piece(offset, true, startOffset, endOffset, [&](int at) {
+            return QAccessibleTextInterface::textAtOffset(at, type, startOffset, endOffset);
+        });
     }
-    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
-                            int *startOffset, int *endOffset) const override
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int *startOffset,
+                            int *endOffset) const override
     {
-        if (atEnd(&offset, startOffset, endOffset))
-            return {};
-        return orEmptyAt(characterCount(), startOffset, endOffset,
-                         QAccessibleTextInterface::textAfterOffset(offset, boundaryType,
-                                                                   startOffset, endOffset));
+        return piece(offset, true, startOffset, endOffset, [&](int at) {
+            return QAccessibleTextInterface::textAfterOffset(at, type, startOffset, endOffset);
+        });
     }
-
-    QString attributes(int offset, int *startOffset, int *endOffset) const override
+    QString attributes(int, int *startOffset, int *endOffset) const override
     {
         // Plain text in one format: one run over the whole text, whatever the offset.
-        Q_UNUSED(offset);
         *startOffset = 0;
         *endOffset = characterCount();
         return {};
     }
 
-    void selection(int selectionIndex, int *startOffset, int *endOffset) const override
+    void selection(int, int *startOffset, int *endOffset) const override
     {
         const auto [anchor, caret] = anchorAndCaret();
-        const bool selected = selectionIndex == 0 && anchor != caret;
-        *startOffset = selected ? std::min(anchor, caret) : 0;
-        *endOffset = selected ? std::max(anchor, caret) : 0;
+        *startOffset = std::min(anchor, caret);
+        *endOffset = std::max(anchor, caret);
     }
     int selectionCount() const override
     {
@@ -127,15 +114,9 @@ public:
     {
         setSelection(0, startOffset, endOffset);
     }
-    void removeSelection(int selectionIndex) override
+    void removeSelection(int) override { setCursorPosition(cursorPosition()); }
+    void setSelection(int, int startOffset, int endOffset) override
     {
-        if (selectionIndex == 0)
-            setCursorPosition(cursorPosition());
-    }
-    void setSelection(int selectionIndex, int startOffset, int endOffset) override
-    {
-        if (selectionIndex != 0)
-            return;
         const int length = characterCount();
         const int anchor = std::clamp(startOffset, 0, length);
         const int caret = std::clamp(endOffset, 0, length);
@@ -159,23 +140,20 @@ public:
     {
         const QString text = all();
         offset = std::clamp(offset, 0, int(text.size()));
+        const QFontMetrics metrics(widget()->font());
+        const QSize size(metrics.horizontalAdvance(text.mid(offset, 1)), metrics.height());
         if (QLineEdit *edit = line()) {
-            // The caret's rectangle is centred on the caret; the offset is the text between
-            // them away from it.
-            const QFontMetrics metrics(edit->font());
+            // The caret's rectangle is centred on the caret; the offset is as far from it as
+            // the text between them is wide.
             const QRect caret = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
             const int x = caret.center().x() + metrics.horizontalAdvance(text.left(offset)) -
                           metrics.horizontalAdvance(text.left(edit->cursorPosition()));
-            return {edit->mapToGlobal(QPoint(x, caret.top())),
-                    QSize(metrics.horizontalAdvance(text.mid(offset, 1)), caret.height())};
+            return {edit->mapToGlobal(QPoint(x, caret.center().y() - size.height() / 2)), size};
         }
         ReportBox *box = report();
         QTextCursor cursor(box->document());
         cursor.setPosition(offset);
-        const QRect caret = box->cursorRect(cursor);
-        return {box->viewport()->mapToGlobal(caret.topLeft()),
-                QSize(QFontMetrics(box->font()).horizontalAdvance(text.mid(offset, 1)),
-                      caret.height())};
+        return {box->viewport()->mapToGlobal(box->cursorRect(cursor).topLeft()), size};
     }
     int offsetAtPoint(const QPoint &point) const override
     {
@@ -204,7 +182,7 @@ public:
 
 private:
     QLineEdit *line() const { return qobject_cast<QLineEdit *>(widget()); }
-    // The report box with its document brought up to its text; null for a one-line box.
+    // The report box, its document brought up to its text; null for a one-line box.
     ReportBox *report() const
     {
         auto *box = qobject_cast<ReportBox *>(widget());
@@ -213,33 +191,36 @@ private:
         return box;
     }
     QString all() const { return line() ? line()->text() : report()->toPlainText(); }
-    bool isReadOnly() const { return line() ? line()->isReadOnly() : report()->isReadOnly(); }
+    bool isReadOnly() const
+    {
+        return line() ? line()->isReadOnly() : static_cast<ReportBox *>(widget())->isReadOnly();
+    }
     std::pair<int, int> anchorAndCaret() const
     {
         if (QLineEdit *edit = line()) {
             const int caret = edit->cursorPosition();
             if (!edit->hasSelectedText())
                 return {caret, caret};
-            return {edit->selectionStart() == caret ? edit->selectionEnd() : edit->selectionStart(),
-                    caret};
+            const int start = edit->selectionStart();
+            return {start == caret ? edit->selectionEnd() : start, caret};
         }
         const QTextCursor cursor = report()->textCursor();
         return {cursor.anchor(), cursor.position()};
     }
-    // Clamps `offset` to the text; at the end of it, gives the empty piece there.
-    bool atEnd(int *offset, int *startOffset, int *endOffset) const
+    // Qt's answer from the offset clamped to the text, or, for a piece `fromOffset` on (at or
+    // after it), the empty piece at the end when the offset is there.
+    template <typename Ask>
+    QString piece(int offset, bool fromOffset, int *startOffset, int *endOffset, Ask ask) const
     {
         const int length = characterCount();
-        *offset = std::clamp(*offset, 0, length);
-        if (*offset < length)
-            return false;
-        *startOffset = *endOffset = length;
-        return true;
-    }
-    static QString orEmptyAt(int offset, int *startOffset, int *endOffset, const QString &piece)
-    {
+        offset = std::clamp(offset, 0, length);
+        if (fromOffset && offset == length) {
+            *startOffset = *endOffset = length;
+            return {};
+        }
+        const QString piece = ask(offset);
         if (*startOffset < 0)
-            *startOffset = *endOffset = offset;
+            *startOffset = *endOffset = fromOffset ? length : offset;
         return piece;
     }
 };

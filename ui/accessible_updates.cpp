@@ -73,7 +73,7 @@ AccessibleUpdates::Control &AccessibleUpdates::controlOf(QObject *object)
     Control &control = m_controls[object];
     // A new object at the address of one that is gone starts afresh.
     if (!control.object)
-        control = Control{object, 0, false, {}};
+        control = Control{object, 0, {}};
     return control;
 }
 
@@ -83,9 +83,6 @@ void AccessibleUpdates::take(QAccessibleEvent *event)
     switch (event->type()) {
     case QAccessible::NameChanged:
         kind = Name;
-        break;
-    case QAccessible::ValueChanged:
-        kind = Value;
         break;
     case QAccessible::TextInserted:
     case QAccessible::TextRemoved:
@@ -113,7 +110,7 @@ void AccessibleUpdates::take(QAccessibleEvent *event)
     if ((kind & (Caret | Selection)) && object != m_focus && hasFocus(object))
         return;
     Control &control = controlOf(object);
-    if (s_programWrites > 0 && (kind != Text || control.heardKnown)) {
+    if (s_programWrites > 0 && (kind != Text || control.heard)) {
         control.held |= kind;
         if (!m_timer.isActive())
             m_timer.start();
@@ -129,9 +126,7 @@ void AccessibleUpdates::take(QAccessibleEvent *event)
     pass(event);
     if (kind == Text) {
         const QString now = currentText(object);
-        Control &told = controlOf(object);
-        told.heard = now;
-        told.heardKnown = true;
+        controlOf(object).heard = now;
     }
 }
 
@@ -140,8 +135,7 @@ void AccessibleUpdates::tellText(QObject *object)
     const QString now = currentText(object);
     Control &control = controlOf(object);
     control.held &= ~Text;
-    control.heardKnown = true;
-    const QString before = std::exchange(control.heard, now);
+    const QString before = std::exchange(control.heard, now).value_or(now);
     if (before == now)
         return;
     // The range between the start and the end that the two texts share.
@@ -186,11 +180,6 @@ void AccessibleUpdates::tell(bool focusedToo)
             continue;
         if (kinds & Name) {
             QAccessibleEvent event(object, QAccessible::NameChanged);
-            pass(&event);
-        }
-        if (kinds & Value) {
-            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(object);
-            QAccessibleValueChangeEvent event(object, iface ? iface->text(QAccessible::Value) : "");
             pass(&event);
         }
         if (kinds & Text)

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QString>
 #include <QTimer>
+#include <optional>
 
 class QAccessibleEvent;
 
@@ -13,13 +14,13 @@ namespace velorand {
 
 // What the window tells a screen reader, at a pace a person can follow. Installed as
 // QAccessible's update handler (only called while a reader listens), it holds the changes of
-// names, values, texts, carets and selections that the program's own writes make (a run makes a
-// thousand a second) and tells each control's latest state once every kIntervalMs; a text's
-// change goes as the one range that differs from what the reader last heard. The focused
-// control's text, caret and selection, which a reader reads aloud, wait for flush(): the window
-// calls it when a run finishes, stops or is reset. What the user does (a key, a click, an edit
-// through the reader), focus above all, is told at once; the selection and caret a control
-// takes as the focus comes in are told with the focus, not before it.
+// names, texts, carets and selections that the program's own writes make (a run makes thousands
+// a second) and tells each control's latest state every kIntervalMs, a text's change as the one
+// range that differs from what the reader last heard. The focused control's text, caret and
+// selection, which a reader reads aloud, wait for flush(), which the window calls when a run
+// finishes, stops or is reset. What the user does (a key, a click, an edit through the reader)
+// and the focus are told at once; the selection and caret a control takes as the focus comes
+// in, with the focus.
 class AccessibleUpdates : public QObject {
     Q_OBJECT
 
@@ -46,13 +47,12 @@ public:
 private:
     explicit AccessibleUpdates(QObject *parent);
 
-    enum Kind : unsigned { Name = 1, Value = 2, Text = 4, Caret = 8, Selection = 16 };
+    enum Kind : unsigned { Name = 1, Text = 2, Caret = 4, Selection = 8 };
     // What is kept of a control: the kinds of change held, and the text a reader last heard.
     struct Control {
         QPointer<QObject> object; // null once the control is gone
         unsigned held = 0;
-        bool heardKnown = false;
-        QString heard;
+        std::optional<QString> heard;
     };
 
     static void handle(QAccessibleEvent *event);
