@@ -404,7 +404,7 @@ private slots:
     // While a run plays with the focus in the report, the report's own changes wait for the
     // run's end, so that a reader does not read it aloud every second: the other controls'
     // changes are told meanwhile. A key of the user's in the report is told at once, and the
-    // finish tells the report's change from what the reader last heard.
+    // end of the run tells the report's change from what the reader last heard.
     void theFocusedReportWaitsForTheRunsEnd()
     {
         m_form->activateWindow();
@@ -420,30 +420,39 @@ private slots:
         QVERIFY(report->hasFocus());
         m_form->StartRun();
         report->setFocus();
+        // Ticks and frames play in the event loop; a reader reads the report meanwhile, which
+        // brings its document up to its text. The held changes are told once a second.
+        QTRY_VERIFY(m_form->text(Label5).size() >= 2);
+        QVERIFY(readerText(report).endsWith(
+            QStringLiteral("Total Games: %1").arg(QString::fromStdString(m_form->text(Label5)))));
         heard.clear();
-        // Ticks and frames play in the event loop; the held changes are told once a second.
         QTRY_VERIFY(countOf(m_form->widget(Label5), QAccessible::NameChanged) > 0);
         QVERIFY(m_form->timer()->isEnabled());
         QCOMPARE(heardOf(report).size(), 0);
 
         QTest::keyClick(report, Qt::Key_Down);
         QCOMPARE(countOf(report, QAccessible::TextCaretMoved), 1);
+        // A letter typed is told at once, with the run's change held before it.
+        QTest::keyClick(report, Qt::Key_X);
+        const auto updates = [&] {
+            QList<Heard> updates = heardOf(report);
+            updates.removeIf(
+                [](const Heard &entry) { return entry.type != QAccessible::TextUpdated; });
+            return updates;
+        };
+        QCOMPARE(updates().size(), 1);
 
+        const std::string total = m_form->text(Label5);
+        QTRY_VERIFY(m_form->text(Label5) != total);
         m_form->StopRun();
         const QString now = readerText(report);
         QVERIFY(now.endsWith(
             QStringLiteral("Total Games: %1").arg(QString::fromStdString(m_form->text(Label5)))));
-        const QList<Heard> told = heardOf(report);
-        QCOMPARE(std::count_if(
-                     told.cbegin(), told.cend(),
-                     [](const Heard &entry) { return entry.type == QAccessible::TextUpdated; }),
-                 1);
-        const Heard update = *std::find_if(told.cbegin(), told.cend(), [](const Heard &entry) {
-            return entry.type == QAccessible::TextUpdated;
-        });
-        QCOMPARE(
-            QString(heardBefore).replace(update.position, update.removed.size(), update.inserted),
-            now);
+        QCOMPARE(updates().size(), 2);
+        QString told = heardBefore;
+        for (const Heard &update : updates())
+            told.replace(update.position, update.removed.size(), update.inserted);
+        QCOMPARE(told, now);
     }
 
     // A caret move, a selection or an edit in the games box by the user's own key or click
@@ -475,6 +484,13 @@ private slots:
         m_form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
         auto *games = static_cast<QLineEdit *>(m_form->widget(Text3));
+        {
+            // The reader has heard the box's text.
+            const AccessibleUpdates::ProgramWrite programWrite;
+            games->setText("10000");
+            games->setText("1000");
+        }
+        AccessibleUpdates::instance().flush();
         games->setFocus();
         games->setCursorPosition(caret);
         heard.clear();

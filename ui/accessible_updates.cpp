@@ -166,7 +166,9 @@ void AccessibleUpdates::tell(bool focusedToo)
             control = m_controls.erase(control);
             continue;
         }
-        unsigned kinds = control->held;
+        // A flush brings every text a reader has heard up to date, the report box's document
+        // too, which is behind during a run without a change to tell.
+        unsigned kinds = control->held | (focusedToo && control->heard ? Text : 0u);
         if (!focusedToo && hasFocus(control->object))
             kinds &= ~(Text | Caret | Selection);
         control->held &= ~kinds;
