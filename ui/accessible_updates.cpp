@@ -68,6 +68,23 @@ void AccessibleUpdates::pass(QAccessibleEvent *event)
     QAccessible::installUpdateHandler(&AccessibleUpdates::handle);
 }
 
+unsigned AccessibleUpdates::kindOf(QAccessible::Event type)
+{
+    switch (type) {
+    case QAccessible::NameChanged:
+        return Name;
+    case QAccessible::TextInserted:
+    case QAccessible::TextRemoved:
+    case QAccessible::TextUpdated:
+        return Text;
+    case QAccessible::TextCaretMoved:
+    case QAccessible::TextSelectionChanged:
+        return Cursor;
+    default:
+        return 0;
+    }
+}
+
 AccessibleUpdates::Control &AccessibleUpdates::controlOf(QObject *object)
 {
     Control &control = m_controls[object];
@@ -79,27 +96,9 @@ AccessibleUpdates::Control &AccessibleUpdates::controlOf(QObject *object)
 
 void AccessibleUpdates::take(QAccessibleEvent *event)
 {
-    unsigned kind = 0;
-    switch (event->type()) {
-    case QAccessible::NameChanged:
-        kind = Name;
-        break;
-    case QAccessible::TextInserted:
-    case QAccessible::TextRemoved:
-    case QAccessible::TextUpdated:
-        kind = Text;
-        break;
-    case QAccessible::TextCaretMoved:
-        kind = Caret;
-        break;
-    case QAccessible::TextSelectionChanged:
-        kind = Selection;
-        break;
-    default:
-        break;
-    }
     QObject *object = event->object();
-    if (!kind || !object) {
+    const unsigned kind = object ? kindOf(event->type()) : 0;
+    if (!kind) {
         pass(event);
         if (event->type() == QAccessible::Focus)
             m_focus = object;
@@ -107,7 +106,7 @@ void AccessibleUpdates::take(QAccessibleEvent *event)
     }
     // Qt tells the selection and caret a control takes as the focus comes in before the focus
     // itself; a reader reads them with the focus, and would say them twice.
-    if ((kind & (Caret | Selection)) && object != m_focus && hasFocus(object))
+    if (kind == Cursor && object != m_focus && hasFocus(object))
         return;
     Control &control = controlOf(object);
     if (s_programWrites > 0 && (kind != Text || control.heard)) {
@@ -124,10 +123,8 @@ void AccessibleUpdates::take(QAccessibleEvent *event)
     }
     control.held &= ~kind;
     pass(event);
-    if (kind == Text) {
-        const QString now = currentText(object);
-        controlOf(object).heard = now;
-    }
+    if (kind == Text)
+        controlOf(object).heard = currentText(object);
 }
 
 void AccessibleUpdates::tellText(QObject *object)
@@ -152,34 +149,21 @@ void AccessibleUpdates::tellText(QObject *object)
     pass(&event);
 }
 
-void AccessibleUpdates::flush()
-{
-    tell(true);
-}
-
 void AccessibleUpdates::tell(bool focusedToo)
 {
     m_timer.stop();
-    QList<std::pair<QPointer<QObject>, unsigned>> told;
-    for (auto control = m_controls.begin(); control != m_controls.end();) {
-        if (!control->object) {
-            control = m_controls.erase(control);
+    m_controls.removeIf([](const auto &control) { return !control.value().object; });
+    for (QObject *object : m_controls.keys()) {
+        // Telling may bring a text up to date: the table changes, an object may go.
+        Control &control = m_controls[object];
+        if (!control.object)
             continue;
-        }
         // A flush brings every text a reader has heard up to date, the report box's document
         // too, which is behind during a run without a change to tell.
-        unsigned kinds = control->held | (focusedToo && control->heard ? Text : 0u);
-        if (!focusedToo && hasFocus(control->object))
-            kinds &= ~(Text | Caret | Selection);
-        control->held &= ~kinds;
-        if (kinds)
-            told.append({control->object, kinds});
-        ++control;
-    }
-    // Telling may bring a text up to date, and so change the table.
-    for (const auto &[object, kinds] : std::as_const(told)) {
-        if (!object)
-            continue;
+        unsigned kinds = control.held | (focusedToo && control.heard ? Text : 0u);
+        if (!focusedToo && hasFocus(object))
+            kinds &= Name;
+        control.held &= ~kinds;
         if (kinds & Name) {
             QAccessibleEvent event(object, QAccessible::NameChanged);
             pass(&event);
@@ -187,16 +171,14 @@ void AccessibleUpdates::tell(bool focusedToo)
         if (kinds & Text)
             tellText(object);
         QAccessibleTextInterface *text = textOf(object);
-        if ((kinds & Caret) && text) {
-            QAccessibleTextCursorEvent event(object, text->cursorPosition());
-            pass(&event);
-        }
-        if ((kinds & Selection) && text) {
+        if ((kinds & Cursor) && text) {
+            QAccessibleTextCursorEvent moved(object, text->cursorPosition());
+            pass(&moved);
             int start = 0;
             int end = 0;
             text->selection(0, &start, &end);
-            QAccessibleTextSelectionEvent event(object, start, end);
-            pass(&event);
+            QAccessibleTextSelectionEvent selected(object, start, end);
+            pass(&selected);
         }
     }
 }

@@ -8,8 +8,6 @@
 #include <QTimer>
 #include <optional>
 
-class QAccessibleEvent;
-
 namespace velorand {
 
 // What the window tells a screen reader, at a pace a person can follow. Installed as
@@ -22,18 +20,14 @@ namespace velorand {
 // and the focus are told at once; the selection and caret a control takes as the focus comes
 // in, with the focus.
 class AccessibleUpdates : public QObject {
-    Q_OBJECT
-
 public:
     static constexpr int kIntervalMs = 1000;
 
     // Marks the program's own writes while it lives.
-    class ProgramWrite {
-    public:
+    struct ProgramWrite {
         ProgramWrite() { ++s_programWrites; }
         ~ProgramWrite() { --s_programWrites; }
-        ProgramWrite(const ProgramWrite &) = delete;
-        ProgramWrite &operator=(const ProgramWrite &) = delete;
+        Q_DISABLE_COPY_MOVE(ProgramWrite)
     };
 
     // The application's one instance, made and installed at the first call; it goes with the
@@ -42,12 +36,12 @@ public:
     ~AccessibleUpdates() override;
 
     // Tells every held change now.
-    void flush();
+    void flush() { tell(true); }
 
 private:
     explicit AccessibleUpdates(QObject *parent);
 
-    enum Kind : unsigned { Name = 1, Text = 2, Caret = 4, Selection = 8 };
+    enum Kind : unsigned { Name = 1, Text = 2, Cursor = 4 }; // Cursor: the caret and selection
     // What is kept of a control: the kinds of change held, and the text a reader last heard.
     struct Control {
         QPointer<QObject> object; // null once the control is gone
@@ -55,6 +49,7 @@ private:
         std::optional<QString> heard;
     };
 
+    static unsigned kindOf(QAccessible::Event type);
     static void handle(QAccessibleEvent *event);
     void take(QAccessibleEvent *event);
     void pass(QAccessibleEvent *event);
