@@ -312,6 +312,49 @@ private slots:
         m_form->StopRun();
     }
 
+    // Where a reader finds each character on the screen: inside its box, left to right along
+    // a line, and the point in its middle read back as its offset.
+    void charactersAreWhereTheyAreDrawn_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("games box") << "Text3"
+                                   << "1000";
+        QTest::newRow("report") << "Text2"
+                                << "0: 12\r\n1: 7";
+    }
+    void charactersAreWhereTheyAreDrawn()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, text);
+        QWidget *widget = child(box);
+        if (box == "Text2")
+            m_form->reportBox()->setText(text);
+        else
+            static_cast<QLineEdit *>(widget)->setText(text);
+        widget->repaint();
+        QAccessibleTextInterface *chars =
+            QAccessible::queryAccessibleInterface(widget)->textInterface();
+        const QRect inside(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+        for (int offset = 0; offset < chars->characterCount(); ++offset) {
+            const QRect rect = chars->characterRect(offset);
+            const QString what = QStringLiteral("offset %1 at %2,%3 %4x%5 in %6,%7 %8x%9")
+                                     .arg(offset)
+                                     .arg(rect.x())
+                                     .arg(rect.y())
+                                     .arg(rect.width())
+                                     .arg(rect.height())
+                                     .arg(inside.x())
+                                     .arg(inside.y())
+                                     .arg(inside.width())
+                                     .arg(inside.height());
+            if (chars->text(offset, offset + 1) == "\n")
+                continue;
+            QVERIFY2(inside.contains(rect) && rect.width() > 0, qPrintable(what));
+            QCOMPARE(chars->offsetAtPoint(rect.center()), offset);
+        }
+    }
+
     // A held change of a text reaches the reader as the one range between the start and the end
     // that what it heard and the text now share, at the offsets of the text it reads (the
     // report's breaks read as one character).

@@ -146,7 +146,8 @@ public:
             // The caret's rectangle is centred on the caret; the offset is as far from it as
             // the text between them is wide.
             const QRect caret = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
-            const int x = caret.center().x() + metrics.horizontalAdvance(text.left(offset)) -
+            const int x = caret.left() + caret.width() / 2 +
+                          metrics.horizontalAdvance(text.left(offset)) -
                           metrics.horizontalAdvance(text.left(edit->cursorPosition()));
             return {edit->mapToGlobal(QPoint(x, caret.center().y() - size.height() / 2)), size};
         }
