@@ -105,7 +105,7 @@ def check(binary):
             if title not in labelled:
                 fail(f"no counter is labelled by {title}")
 
-        games.queryEditableText().setTextContents("200")
+        games.queryEditableText().setTextContents("3000")
         report = by_name.get(("text", "Statistics"))
         # A reader that keeps the report's text from the changes it is told holds the report's
         # text once the run is over.
@@ -134,12 +134,12 @@ def check(binary):
                 time.sleep(0.05)
 
         by_name.get(("push button", "Start")).queryAction().doAction(0)
-        wait_for(lambda: report.queryText().getText(0, -1).endswith("Total Games: 200"),
-                 "the run did not reach 200 games")
+        wait_for(lambda: report.queryText().getText(0, -1).endswith("Total Games: 3000"),
+                 "the run did not reach 3000 games")
         whole = check_pieces(report, "report")
         word, start, end = report.queryText().getTextBeforeOffset(len(whole),
                                                                   pyatspi.TEXT_BOUNDARY_WORD_START)
-        if word != "200":
+        if word != "3000":
             fail(f"the report's word before its end is {word!r}")
         wait_for(lambda: kept == whole,
                  f"the report's changes told make {kept[-40:]!r}, not {whole[-40:]!r}")
