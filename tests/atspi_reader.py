@@ -128,7 +128,7 @@ def check(binary):
             deadline = time.monotonic() + 20
             while not check():
                 if time.monotonic() > deadline:
-                    fail(what)
+                    fail(what() if callable(what) else what)
                 while context.pending():
                     context.iteration(False)
                 time.sleep(0.05)
@@ -141,8 +141,13 @@ def check(binary):
                                                                   pyatspi.TEXT_BOUNDARY_WORD_START)
         if word != "3000":
             fail(f"the report's word before its end is {word!r}")
+        def first_difference():
+            at = next((i for i, (a, b) in enumerate(zip(kept, whole)) if a != b),
+                      min(len(kept), len(whole)))
+            return f"{kept[at:at + 30]!r}, not {whole[at:at + 30]!r}, at {at}"
+
         wait_for(lambda: kept == whole,
-                 f"the report's changes told make {kept[-40:]!r}, not {whole[-40:]!r}")
+                 lambda: f"the report's changes told make its text {first_difference()}")
         print("every check holds")
     finally:
         program.terminate()
