@@ -108,7 +108,8 @@ struct StockInterfaces {
 // loops forever fails the test instead of hanging it.
 class Deadline {
 public:
-    explicit Deadline(const char *what, std::chrono::seconds limit = std::chrono::seconds(20))
+    explicit Deadline(const char *what,
+                      std::chrono::milliseconds limit = std::chrono::milliseconds(kPatienceMs))
         : m_thread([this, what, limit] {
             std::unique_lock lock(m_mutex);
             if (!m_done.wait_for(lock, limit, [this] { return m_finished; })) {
@@ -144,7 +145,8 @@ private slots:
     {
         QAccessible::installUpdateHandler(&recordEvent);
         // Qt reports to a screen reader once its bridge has found the accessibility bus.
-        QTRY_VERIFY2(QAccessible::isActive(), qPrintable(QGuiApplication::platformName()));
+        QTRY_VERIFY2_WITH_TIMEOUT(QAccessible::isActive(),
+                                  qPrintable(QGuiApplication::platformName()), kPatienceMs);
     }
     void init()
     {
@@ -272,7 +274,7 @@ private slots:
     {
         m_form->setText(Text3, "");
         m_form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get(), kPatienceMs));
         m_form->StartRun();
         AccessibleUpdates::instance().flush(); // what making the window left held
         heard.clear();
@@ -451,7 +453,7 @@ private slots:
     void theFocusedReportWaitsForTheRunsEnd()
     {
         m_form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get(), kPatienceMs));
         QWidget *report = m_form->widget(Text2);
         m_form->setText(Text3, "1000000");
         m_form->SpinTick();
@@ -465,11 +467,12 @@ private slots:
         report->setFocus();
         // Ticks and frames play in the event loop; a reader reads the report meanwhile, which
         // brings its document up to its text. The held changes are told once a second.
-        QTRY_VERIFY(m_form->text(Label5).size() >= 2);
+        QTRY_VERIFY_WITH_TIMEOUT(m_form->text(Label5).size() >= 2, kPatienceMs);
         QVERIFY(readerText(report).endsWith(
             QStringLiteral("Total Games: %1").arg(QString::fromStdString(m_form->text(Label5)))));
         heard.clear();
-        QTRY_VERIFY(countOf(m_form->widget(Label5), QAccessible::NameChanged) > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(countOf(m_form->widget(Label5), QAccessible::NameChanged) > 0,
+                                 kPatienceMs);
         QVERIFY(m_form->timer()->isEnabled());
         QCOMPARE(heardOf(report).size(), 0);
 
@@ -486,7 +489,7 @@ private slots:
         QCOMPARE(updates().size(), 1);
 
         const std::string total = m_form->text(Label5);
-        QTRY_VERIFY(m_form->text(Label5) != total);
+        QTRY_VERIFY_WITH_TIMEOUT(m_form->text(Label5) != total, kPatienceMs);
         m_form->StopRun();
         const QString now = readerText(report);
         QVERIFY(now.endsWith(
@@ -525,7 +528,7 @@ private slots:
         QFETCH(int, modifiers);
         QFETCH(int, told);
         m_form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get(), kPatienceMs));
         auto *games = static_cast<QLineEdit *>(m_form->widget(Text3));
         {
             // The reader has heard the box's text.
@@ -549,7 +552,7 @@ private slots:
     void theFocusIsToldBeforeTheSelectionItBrings()
     {
         m_form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get(), kPatienceMs));
         QWidget *games = m_form->widget(Text3);
         m_form->widget(Text2)->setFocus();
         heard.clear();
@@ -589,6 +592,8 @@ private slots:
         QLineEdit box(text);
         QAccessibleTextInterface *pieces =
             QAccessible::queryAccessibleInterface(&box)->textInterface();
+        // A piece that returns takes microseconds; one that takes longer than the deadline on a
+        // loaded machine only keeps the stand-in a while longer.
         QEXPECT_FAIL("",
                      "Qt 6.4's QAccessibleLineEdit walks its boundary finder off the text and "
                      "loops forever",

@@ -24,13 +24,17 @@ import time
 import pyatspi
 from gi.repository import GLib
 
+# How long a wait lasts before it fails: a guard against a hang, far beyond what a loaded
+# 2-core machine needs.
+PATIENCE = 60
+
 
 def fail(what):
     print(f"atspi_reader: {what}", file=sys.stderr)
     sys.exit(1)
 
 
-def find_app(name, seconds=20):
+def find_app(name, seconds=PATIENCE):
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
         desktop = pyatspi.Registry.getDesktop(0)
@@ -125,7 +129,7 @@ def check(binary):
         context = GLib.MainContext.default()
 
         def wait_for(check, what):
-            deadline = time.monotonic() + 20
+            deadline = time.monotonic() + PATIENCE
             while not check():
                 if time.monotonic() > deadline:
                     fail(what() if callable(what) else what)

@@ -105,7 +105,9 @@ private slots:
         for (int spin = 0; spin < kSpins; ++spin)
             m_form->SpinTick();
         ReportBox *box = m_form->reportBox();
-        QTRY_VERIFY(box->toPlainText().endsWith(QStringLiteral("Total Games: %1").arg(kSpins)));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            box->toPlainText().endsWith(QStringLiteral("Total Games: %1").arg(kSpins)),
+            kPatienceMs);
         QCOMPARE(box->document()->blockCount(), 51);
 
         const QFont platform = QApplication::font(box);

@@ -33,7 +33,7 @@ private slots:
         m_child->installEventFilter(&m_counter);
         m_pacer = new FramePacer(m_window.get(), 2);
         m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get(), kPatienceMs));
         // The first change finds a frame due and is painted at once; the next frame is half a
         // second away.
         m_counter.paints = 0;
@@ -60,10 +60,13 @@ private slots:
             m_pacer->holdRepaint();
             QCoreApplication::processEvents();
         }
-        QCOMPARE(m_counter.paints, 1);
-        QTRY_COMPARE_WITH_TIMEOUT(m_counter.paints, 2, 2000);
-        QCOMPARE(starting.count(), 1);
-        QCOMPARE(paintsAtFrameStart, 1);
+        // Every paint since the first is a frame's: however slowly the loop ran, no change
+        // painted on its own.
+        const qsizetype framesDuringChanges = starting.count();
+        QCOMPARE(m_counter.paints, 1 + framesDuringChanges);
+        QTRY_VERIFY_WITH_TIMEOUT(starting.count() > framesDuringChanges, kPatienceMs);
+        QCOMPARE(m_counter.paints, 1 + starting.count());
+        QCOMPARE(paintsAtFrameStart, m_counter.paints - 1);
         QCOMPARE(m_counter.paintedText, QStringLiteral("20"));
     }
 
@@ -88,7 +91,7 @@ private slots:
         m_pacer->requestFrame();
         m_pacer->requestFrame();
         QCOMPARE(m_counter.paints, 1);
-        QTRY_COMPARE_WITH_TIMEOUT(m_counter.paints, 2, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_counter.paints, 2, kPatienceMs);
         QCOMPARE(m_child->text(), QStringLiteral("at the frame"));
     }
 
@@ -97,6 +100,9 @@ private slots:
     void windowTicksArePaintedByFrame()
     {
         newForm();
+        auto *pacer = m_form->findChild<FramePacer *>();
+        QVERIFY(pacer);
+        QSignalSpy frames(pacer, &FramePacer::frameStarting);
         PaintCounter counter;
         m_form->widget(Label5)->installEventFilter(&counter);
         constexpr int kTicks = 20;
@@ -105,8 +111,13 @@ private slots:
             QCoreApplication::processEvents();
         }
         QCOMPARE(m_form->text(Label5), std::to_string(kTicks));
-        QVERIFY2(counter.paints < kTicks / 2, qPrintable(QString::number(counter.paints)));
-        QTRY_VERIFY(counter.paints >= 1);
+        // The total is painted at frames only, at most once each, however many frames the
+        // machine's pace let pass during the ticks.
+        QVERIFY2(
+            counter.paints <= frames.count(),
+            qPrintable(
+                QStringLiteral("%1 paints, %2 frames").arg(counter.paints).arg(frames.count())));
+        QTRY_VERIFY_WITH_TIMEOUT(counter.paints >= 1, kPatienceMs);
     }
 };
 

@@ -1,6 +1,7 @@
 // What a user can type or paste into the games box, and into the report, through the real
 // window. The games box is compared as text with the total after every tick: a text that
 // spells a total the run will reach stops it there; any other text lets it run until Stop.
+#include "patience.h"
 #include "simulation/board.h"
 #include "ui/form1.h"
 #include "ui/report_box.h"
@@ -14,6 +15,7 @@
 #include <string>
 
 using namespace velorand;
+using namespace velorand::testing;
 
 namespace {
 
@@ -68,7 +70,7 @@ private:
     void verifyRunsUntilStop()
     {
         QTRY_VERIFY_WITH_TIMEOUT(
-            count(*m_form, Label5) >= kNeverStopsBefore || !m_form->isEnabled(Timer1), 5000);
+            count(*m_form, Label5) >= kNeverStopsBefore || !m_form->isEnabled(Timer1), kPatienceMs);
         QVERIFY2(m_form->isEnabled(Timer1), "the run stopped by itself");
         click(Command2);
         QVERIFY(!m_form->isEnabled(Timer1));
@@ -84,7 +86,7 @@ private slots:
     {
         m_form = std::make_unique<Form1>();
         m_form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(m_form.get(), kPatienceMs));
     }
     void cleanup() { m_form.reset(); }
 
@@ -122,7 +124,7 @@ private slots:
             verifyRunsUntilStop();
         } else {
             QCOMPARE(entered, input);
-            QTRY_VERIFY_WITH_TIMEOUT(!m_form->isEnabled(Timer1), 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(!m_form->isEnabled(Timer1), kPatienceMs);
             QCOMPARE(m_form->text(Label5), std::to_string(stopsAt));
             QVERIFY(!m_form->isEnabled(Command1));
             QVERIFY(m_form->isEnabled(Command3));
@@ -145,7 +147,7 @@ private slots:
         QFETCH(int, offset);
         enter("", false);
         click(Command1);
-        QTRY_VERIFY_WITH_TIMEOUT(count(*m_form, Label5) >= 20, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(count(*m_form, Label5) >= 20, kPatienceMs);
         click(Command2);
         const long long target = count(*m_form, Label5) + offset;
         enter(QString::number(target), false);
@@ -153,7 +155,7 @@ private slots:
         if (offset <= 0) {
             verifyRunsUntilStop();
         } else {
-            QTRY_VERIFY_WITH_TIMEOUT(!m_form->isEnabled(Timer1), 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(!m_form->isEnabled(Timer1), kPatienceMs);
             QCOMPARE(count(*m_form, Label5), target);
         }
     }
@@ -162,11 +164,11 @@ private slots:
     {
         enter("", false);
         click(Command1);
-        QTRY_VERIFY_WITH_TIMEOUT(count(*m_form, Label5) >= 5, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(count(*m_form, Label5) >= 5, kPatienceMs);
         ReportBox *report = m_form->reportBox();
         report->setFocus();
         QTest::keyClicks(report, "scribble");
-        QTRY_VERIFY_WITH_TIMEOUT(m_form->text(Text2).starts_with("0: "), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_form->text(Text2).starts_with("0: "), kPatienceMs);
         QVERIFY(m_form->text(Text2).find("Total Games: ") != std::string::npos);
         click(Command2);
         verifyCounts();
@@ -176,7 +178,7 @@ private slots:
     {
         enter("5", false);
         click(Command1);
-        QTRY_VERIFY_WITH_TIMEOUT(!m_form->isEnabled(Timer1), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_form->isEnabled(Timer1), kPatienceMs);
         ReportBox *report = m_form->reportBox();
         report->syncDocument();
         report->setFocus();
@@ -184,7 +186,7 @@ private slots:
         QTest::keyClicks(report, "kept");
         // The run is over: no tick comes to replace it, whatever the frames do.
         QVERIFY(!m_form->timer()->isEnabled());
-        QTRY_COMPARE(report->display(), ReportBox::Display::Document);
+        QTRY_COMPARE_WITH_TIMEOUT(report->display(), ReportBox::Display::Document, kPatienceMs);
         QCoreApplication::processEvents();
         QCOMPARE(m_form->text(Text2), "kept");
         QCOMPARE(report->toPlainText(), QStringLiteral("kept"));

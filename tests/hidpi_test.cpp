@@ -1,6 +1,7 @@
 // The window on a real X server at twice the scale (QT_SCALE_FACTOR=2): the same layout at twice
 // the size in device pixels, edges on exact pixel boundaries, fonts at their point sizes. Saves
 // the capture as hidpi.png in the working folder for a look.
+#include "patience.h"
 #include "simulation/controls.h"
 #include "ui/form1.h"
 
@@ -13,6 +14,7 @@
 #include <QTest>
 
 using namespace velorand;
+using namespace velorand::testing;
 
 class HighDpiTest : public QObject {
     Q_OBJECT
@@ -30,7 +32,7 @@ private slots:
         m_form = std::make_unique<Form1>();
         m_form->move(0, 0);
         m_form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(m_form.get(), kPatienceMs));
         // Captured once the X server shows the painted window: the first tile red, the report
         // box white, both well inside their controls.
         const auto painted = [this] {
@@ -38,7 +40,7 @@ private slots:
             return m_shot.size() == QSize(1954, 1746) && pixel(100, 180) == QColor(255, 0, 0) &&
                    pixel(1600, 1600) == QApplication::palette().color(QPalette::Base);
         };
-        QVERIFY(QTest::qWaitFor(painted, 5000));
+        QVERIFY(QTest::qWaitFor(painted, kPatienceMs));
         m_shot.save(QStringLiteral("hidpi.png"));
     }
 

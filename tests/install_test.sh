@@ -18,11 +18,14 @@ package)
     (cd "$scratch" && cpack --config "$build/CPackConfig.cmake" -G DEB -B "$scratch/out" >/dev/null)
     deb=$(ls "$scratch"/out/velorand_*.deb)
     echo "package: $(basename "$deb")"
-    dpkg-deb --field "$deb" Package Version Architecture Depends
+    dpkg-deb --field "$deb" Package Version Architecture Depends Recommends
     [[ $(dpkg-deb --field "$deb" Package) == velorand ]]
     dpkg-deb --field "$deb" Depends | grep -q 'libqt6widgets6'
     dpkg-deb --field "$deb" Depends | grep -q 'fonts-liberation2'
     dpkg-deb --field "$deb" Depends | grep -q 'libqt6svg6'
+    # Qt's Wayland platform, which no Qt library brings with it.
+    [[ $(dpkg-deb --field "$deb" Recommends) == qt6-wayland ]] ||
+        { echo "the package does not recommend qt6-wayland" >&2; exit 1; }
     if dpkg-deb --field "$deb" Description | grep ';'; then
         echo "stray ';' in the description" >&2
         exit 1
@@ -57,6 +60,17 @@ for file in "${expected[@]}"; do
 done
 [[ -x $scratch/usr/games/velorand ]]
 zcat "$scratch/usr/share/man/man6/velorand.6.gz" | grep -q 'roulette wheel simulator'
+# The manual page, as a reader sees it (one line a paragraph, so that no phrase is broken): what
+# ends a run, which keys press a button, and a window taller than the screen.
+manual=$(zcat "$scratch/usr/share/man/man6/velorand.6.gz" | groff -man -Tascii -rLL=2000n -P-cbou)
+for phrase in \
+    "when the total's text equals the games box's text exactly" \
+    '"1000 " with a space after it, "01000", "1e3" or a pasted line break never equals a total' \
+    'Space, Return and keypad Enter press the focused button' \
+    "on a smaller screen, such as a 1366 by 768 laptop's, its top edge and title bar are above" \
+    'hold Alt and drag'; do
+    grep -qF -- "$phrase" <<<"$manual" || { echo "the manual page does not say: $phrase" >&2; exit 1; }
+done
 
 entry=$scratch/usr/share/applications/org.velorand.velorand.desktop
 desktop-file-validate "$entry"

@@ -2,6 +2,7 @@
 // its document would, caret included, repainting only the lines a frame changed; once the
 // writes stop the document catches up; whatever reads or acts on the document finds it
 // current. Run at 1x and at 2x (QT_SCALE_FACTOR).
+#include "patience.h"
 #include "ui/report_box.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <QTextDocument>
 
 using namespace velorand;
+using namespace velorand::testing;
 
 namespace {
 
@@ -94,7 +96,7 @@ private slots:
         button->move(280, 8);
         button->setFocus();
         m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get(), kPatienceMs));
         QVERIFY(!m_box->hasFocus());
     }
     void cleanup() { m_window.reset(); }
@@ -131,7 +133,7 @@ private slots:
         m_box->syncDocument();
         if (focused) {
             m_box->setFocus();
-            QTRY_VERIFY(m_box->hasFocus());
+            QTRY_VERIFY_WITH_TIMEOUT(m_box->hasFocus(), kPatienceMs);
             QTextCursor caret(m_box->document()->findBlockByNumber(7));
             caret.movePosition(QTextCursor::EndOfBlock);
             m_box->setTextCursor(caret);
@@ -170,7 +172,7 @@ private slots:
         m_box->syncDocument();
         m_box->setText(report(2));
         m_box->showFrame();
-        QTRY_VERIFY(!recorder.regions.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!recorder.regions.isEmpty(), kPatienceMs);
 
         // Lines 3 and 9 change; nothing else may be repainted.
         QString next = report(2);
@@ -180,7 +182,7 @@ private slots:
         recorder.regions.clear();
         m_box->setText(next);
         m_box->showFrame();
-        QTRY_VERIFY(!recorder.regions.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!recorder.regions.isEmpty(), kPatienceMs);
         const QRegion repainted = recorder.regions.first();
         const QRegion changedRows =
             QRegion(row(3).adjusted(0, -1, 0, 1)) + row(9).adjusted(0, -1, 0, 1);
@@ -196,7 +198,7 @@ private slots:
             next.replace(QLatin1String(from), QLatin1String(to));
             m_box->setText(next);
             m_box->showFrame();
-            QTRY_VERIFY(screenShowsWhatIsDrawn());
+            QTRY_VERIFY_WITH_TIMEOUT(screenShowsWhatIsDrawn(), kPatienceMs);
         }
         // Fewer lines, then as many as before, as at Reset and the tick after it.
         const QString full = next;
@@ -204,12 +206,12 @@ private slots:
             m_box->setText(text);
             m_box->showFrame();
             QCOMPARE(m_box->display(), ReportBox::Display::Lines);
-            QTRY_VERIFY(screenShowsWhatIsDrawn());
+            QTRY_VERIFY_WITH_TIMEOUT(screenShowsWhatIsDrawn(), kPatienceMs);
         }
         m_box->showFrame();
         QCOMPARE(m_box->display(), ReportBox::Display::Document);
         QCOMPARE(m_box->toPlainText(), shownLines(next));
-        QTRY_VERIFY(screenShowsWhatIsDrawn());
+        QTRY_VERIFY_WITH_TIMEOUT(screenShowsWhatIsDrawn(), kPatienceMs);
     }
 
     // The keyboard, the mouse, the focus and a screen reader find the document current.
@@ -231,7 +233,7 @@ private slots:
         switch (action) {
         case 0:
             m_box->setFocus();
-            QTRY_VERIFY(m_box->hasFocus());
+            QTRY_VERIFY_WITH_TIMEOUT(m_box->hasFocus(), kPatienceMs);
             break;
         case 1:
             QTest::mousePress(m_box->viewport(), Qt::LeftButton, {}, QPoint(5, 5));

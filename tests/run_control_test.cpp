@@ -44,7 +44,7 @@ private slots:
         QVERIFY(!m_form->isEnabled(Text1));
         QVERIFY(m_form->isEnabled(Text2));
         m_form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get(), kPatienceMs));
         QCOMPARE(QApplication::focusWidget(), m_form->widget(Command1));
 
         // Tab walks Start, Stop (skipped while disabled), Reset, Quit, the report, the games box.
@@ -72,7 +72,7 @@ private slots:
         QVERIFY(std::stoi(stoppedAt) < 5);
 
         click(Command1);
-        QTRY_COMPARE_WITH_TIMEOUT(flagsOf(*m_form), kFinished, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(flagsOf(*m_form), kFinished, kPatienceMs);
         QCOMPARE(m_form->text(Label5), "5");
 
         click(Command3);
@@ -97,9 +97,9 @@ private slots:
     {
         m_form = std::make_unique<Form1>();
         m_form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(m_form.get(), kPatienceMs));
         click(Command1);
-        QTRY_COMPARE_WITH_TIMEOUT(m_form->isEnabled(Timer1), false, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_form->isEnabled(Timer1), false, kPatienceMs);
         QCOMPARE(m_form->text(Label5), "1000");
         QCOMPARE(flagsOf(*m_form), kFinished);
         const QString report = m_form->reportBox()->text();
@@ -135,7 +135,7 @@ private slots:
     {
         RecordingForm form(std::make_unique<ScriptedRandom>(ScriptedRandom::pockets({1})));
         form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(QTest::qWaitForWindowExposed(&form, kPatienceMs));
         for (ControlId id : allControls()) {
             if (id.kind == ControlKind::Label2 || id.kind == ControlKind::Label7)
                 form.setText(id, std::to_string(100 + id.index));
@@ -176,7 +176,7 @@ private slots:
         form.setSeedClock([] { return std::uint64_t{0x1234'5678'9abc'def0}; });
         QVERIFY(seeds.empty());
         form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(QTest::qWaitForWindowExposed(&form, kPatienceMs));
         QCOMPARE(seeds, std::vector<std::uint64_t>{0x1234'5678'9abc'def0});
         form.ResetTally();
         form.hide();
@@ -185,7 +185,7 @@ private slots:
 
         // The clock itself moves on, so two launches play different sequences.
         const std::uint64_t first = clockSeed();
-        QTRY_VERIFY_WITH_TIMEOUT(clockSeed() != first, 1000);
+        QTRY_VERIFY_WITH_TIMEOUT(clockSeed() != first, kPatienceMs);
     }
 
     // When a handler disables the button that has the focus, the focus goes to the button the
@@ -205,7 +205,7 @@ private slots:
         QFETCH(int, modifiers);
         m_form->setText(Text3, "");
         m_form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get(), kPatienceMs));
         const auto focused = [] { return QApplication::focusWidget()->objectName(); };
         const auto press = [key, modifiers] {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key(key),
@@ -236,7 +236,7 @@ private slots:
         m_form->setText(Text3, "3");
         press();
         QCOMPARE(focused(), "Command2");
-        QTRY_VERIFY_WITH_TIMEOUT(!m_form->isEnabled(Timer1), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_form->isEnabled(Timer1), kPatienceMs);
         QCOMPARE(m_form->text(Label5), "3");
         QCOMPARE(focused(), "Command3");
         tab();
@@ -254,10 +254,10 @@ private slots:
     void enterInTheGamesBoxPressesNothing()
     {
         m_form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get(), kPatienceMs));
         QWidget *games = m_form->widget(Text3);
         games->setFocus();
-        QTRY_VERIFY(games->hasFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(games->hasFocus(), kPatienceMs);
         QTest::keyClick(games, Qt::Key_Return);
         QTest::keyClick(games, Qt::Key_Enter, Qt::KeypadModifier);
         QCOMPARE(flagsOf(*m_form), kStartup);

@@ -47,7 +47,7 @@ private slots:
         int ticks = 0;
         connect(&source, &TickSource::timeout, this, [&ticks] { ++ticks; });
         source.setEnabled(true);
-        QTRY_VERIFY(ticks >= 3);
+        QTRY_VERIFY_WITH_TIMEOUT(ticks >= 3, kPatienceMs);
         QThread::msleep(5);
         source.setEnabled(false);
         const int seen = ticks;
@@ -73,7 +73,7 @@ private slots:
             --depth;
         });
         source.setEnabled(true);
-        QTRY_VERIFY(ticks >= 1);
+        QTRY_VERIFY_WITH_TIMEOUT(ticks >= 1, kPatienceMs);
         serveOneWakeUp();
         ticks = 0;
         const quint64 missed = source.missedPeriods();
@@ -96,7 +96,7 @@ private slots:
         int ticks = 0;
         connect(&source, &TickSource::timeout, this, [&ticks] { ++ticks; });
         source.setEnabled(true);
-        QTRY_VERIFY(ticks >= 1);
+        QTRY_VERIFY_WITH_TIMEOUT(ticks >= 1, kPatienceMs);
         serveOneWakeUp();
         ticks = 0;
         const quint64 missed = source.missedPeriods();

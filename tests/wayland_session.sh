@@ -10,7 +10,12 @@ weston --backend=headless-backend.so --socket="$socket" --idle-time=0 \
     >"$scratch/weston.log" 2>&1 &
 weston=$!
 trap 'kill "$weston" 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$scratch"' EXIT
-for _ in $(seq 100); do [[ -S $scratch/$socket ]] && break; sleep 0.05; done
+# Weston's socket appears once it accepts clients: wait for it while Weston runs, for up to
+# a minute (a guard against a hang, not against a slow machine).
+deadline=$((SECONDS + 60))
+until [[ -S $scratch/$socket ]] || ! kill -0 "$weston" 2>/dev/null || ((SECONDS >= deadline)); do
+    sleep 0.05
+done
 [[ -S $scratch/$socket ]] || { echo "weston did not start" >&2; cat "$scratch/weston.log" >&2; exit 1; }
 
 unset DISPLAY

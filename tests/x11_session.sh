@@ -3,7 +3,9 @@
 # openbox window manager when --wm is given, on Qt's xcb platform whatever the caller's
 # environment says. Exits with the command's status. Any number of sessions can run at once:
 # each Xvfb picks a free display itself (-displayfd). The command finds the server's process
-# id in X11_SESSION_SERVER_PID.
+# id in X11_SESSION_SERVER_PID, and X11_SESSION_WM is set when a window manager runs. Each
+# start-up wait guards against a server that never comes, not against a slow machine: it
+# gives up after a minute.
 # Usage: x11_session.sh [--wm] [--screen WxHxD] -- command [args...]
 set -euo pipefail
 wm=false
@@ -17,6 +19,19 @@ while (($#)); do
     esac
     shift
 done
+
+# Runs a check until it holds, for up to a minute; fails if it never does.
+wait_until() {
+    local deadline=$((SECONDS + 60))
+    until "$@"; do
+        ((SECONDS < deadline)) || return 1
+        sleep 0.05
+    done
+}
+server_answers() {
+    xprop -root >/dev/null 2>&1 || ! kill -0 "$X11_SESSION_SERVER_PID" 2>/dev/null
+}
+wm_announced() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
 scratch=$(mktemp -d)
 pids=()
@@ -34,28 +49,23 @@ exec {numbers}<> <(:)
 Xvfb -displayfd "$numbers" -screen 0 "$screen" -nolisten tcp -noreset >"$scratch/xvfb.log" 2>&1 &
 pids+=($!)
 export X11_SESSION_SERVER_PID=$!
-read -r -t 20 -u "$numbers" number || { echo "Xvfb did not start" >&2; cat "$scratch/xvfb.log" >&2; exit 1; }
+read -r -t 60 -u "$numbers" number || { echo "Xvfb did not start" >&2; cat "$scratch/xvfb.log" >&2; exit 1; }
 export DISPLAY=:$number
 export XDG_RUNTIME_DIR=$scratch QT_QPA_PLATFORM=xcb
 unset WAYLAND_DISPLAY
 # Wait until the server answers a client, as long as it runs.
-for _ in $(seq 400); do
-    xprop -root >/dev/null 2>&1 && break
-    kill -0 "$X11_SESSION_SERVER_PID" 2>/dev/null || break
-    sleep 0.05
-done
+wait_until server_answers || true
 xprop -root >/dev/null || { echo "Xvfb on $DISPLAY does not answer" >&2; cat "$scratch/xvfb.log" >&2; exit 1; }
 
 if $wm; then
     HOME=$scratch openbox --sm-disable >"$scratch/openbox.log" 2>&1 &
     pids+=($!)
     # A window manager announces itself on the root window.
-    for _ in $(seq 100); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-        sleep 0.05
-    done
-    xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' ||
+    wait_until wm_announced ||
         { echo "openbox did not start" >&2; cat "$scratch/openbox.log" >&2; exit 1; }
+    export X11_SESSION_WM=openbox
+else
+    unset X11_SESSION_WM
 fi
 
 "$@"

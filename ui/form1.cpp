@@ -104,6 +104,11 @@ Form1::Form1(std::unique_ptr<RandomSource> random, TickSource::Kind tickKind, QW
                                    QIcon(QStringLiteral(":/icons/%1.svg").arg(kApplicationId))));
     setFixedSize(layout::kClientWidth / layout::kTwipsPerPixel,
                  layout::kClientHeight / layout::kTwipsPerPixel);
+    // A window of a fixed size has nothing to maximise: its title bar offers the menu,
+    // minimise and close alone.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
     move(layout::kDesignLeft / layout::kTwipsPerPixel, layout::kDesignTop / layout::kTwipsPerPixel);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, toQColor(kGreenColor));

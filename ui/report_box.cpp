@@ -4,6 +4,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QMimeData>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTextBlock>
@@ -34,6 +35,20 @@ int positionOf(const QTextDocument *doc, TextPlace place)
     if (!block.isValid())
         block = doc->lastBlock();
     return block.position() + std::clamp(place.column, 0, block.length() - 1);
+}
+
+// Whether `cursor` selects the whole of its document.
+bool selectsAll(const QTextCursor &cursor)
+{
+    return cursor.hasSelection() && cursor.selectionStart() == 0 &&
+           cursor.selectionEnd() == cursor.document()->characterCount() - 1;
+}
+
+// The document's text with its breaks as the box keeps them, CR LF.
+QString withCrLf(QString text)
+{
+    return text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"))
+        .replace(QChar::LineSeparator, QStringLiteral("\r\n"));
 }
 
 // The smallest size the box's font is fitted down to.
@@ -140,12 +155,15 @@ void ReportBox::syncDocument()
 void ReportBox::writeDocument()
 {
     // The program's own writes are not the user's edits to undo. Rewriting only the blocks
-    // that changed leaves the layout of the others as it is. The caret and the selection keep
-    // their lines and columns, as the drawn lines show them.
+    // that changed leaves the layout of the others as it is. A selection of the whole text
+    // stays the whole text; otherwise the caret and the selection keep their lines and columns,
+    // as the drawn lines show them.
     m_writingDocument = true;
     const AccessibleUpdates::ProgramWrite programWrite;
     QTextDocument *doc = document();
     const QTextCursor before = textCursor();
+    const bool all = selectsAll(before);
+    const bool anchorFirst = before.anchor() < before.position();
     const TextPlace anchor = placeOf(doc, before.anchor());
     const TextPlace position = placeOf(doc, before.position());
     doc->setUndoRedoEnabled(false);
@@ -187,9 +205,17 @@ void ReportBox::writeDocument()
     }
     doc->setUndoRedoEnabled(true);
     QTextCursor after(doc);
-    after.setPosition(positionOf(doc, anchor));
-    after.setPosition(positionOf(doc, position), QTextCursor::KeepAnchor);
-    if (after != textCursor())
+    if (all) {
+        const int end = doc->characterCount() - 1;
+        after.setPosition(anchorFirst ? 0 : end);
+        after.setPosition(anchorFirst ? end : 0, QTextCursor::KeepAnchor);
+    } else {
+        after.setPosition(positionOf(doc, anchor));
+        after.setPosition(positionOf(doc, position), QTextCursor::KeepAnchor);
+    }
+    // The edits move the cursor's ends; cursors compare by position alone.
+    const QTextCursor current = textCursor();
+    if (after.position() != current.position() || after.anchor() != current.anchor())
         setTextCursor(after);
     m_writingDocument = false;
 }
@@ -286,15 +312,22 @@ void ReportBox::resizeEvent(QResizeEvent *event)
     syncDocument();
 }
 
+QMimeData *ReportBox::createMimeDataFromSelection() const
+{
+    // The whole text is the box's own, as the last write left it, even while the document is a
+    // frame behind; a part is the document's.
+    const QTextCursor selection = textCursor();
+    auto *data = new QMimeData;
+    data->setText(selectsAll(selection) ? m_text : withCrLf(selection.selectedText()));
+    return data;
+}
+
 void ReportBox::onUserEdit()
 {
     if (m_writingDocument)
         return;
     // The display is what the user edited, so it is the text now, its breaks as CR LF.
-    QString typed = document()->toRawText();
-    typed.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"))
-        .replace(QChar::LineSeparator, QStringLiteral("\r\n"));
-    m_text = m_shown = typed;
+    m_text = m_shown = withCrLf(document()->toRawText());
     if (m_display == Display::Lines) {
         m_display = Display::Document;
         viewport()->update();

@@ -27,6 +27,10 @@ namespace velorand {
 // document: the keyboard, the mouse, the focus, a change of font or size, a selection, and a
 // screen reader (the box's accessible interface syncs before it answers). What the user types
 // becomes the box's text at once, with its breaks as CR LF, until the next write replaces it.
+//
+// A selection of the whole text stays the whole text through the writes, and a copy of it is
+// the text as it stands at the copy; a copy of a part is what the document shows of it.
+// A copy offers plain text alone, with the box's CR LF breaks.
 class ReportBox : public QPlainTextEdit {
     Q_OBJECT
 
@@ -62,6 +66,7 @@ signals:
 
 protected:
     bool event(QEvent *event) override;
+    QMimeData *createMimeDataFromSelection() const override;
     bool viewportEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void changeEvent(QEvent *event) override;
