@@ -78,8 +78,9 @@ unsigned AccessibleUpdates::kindOf(QAccessible::Event type)
     case QAccessible::TextUpdated:
         return Text;
     case QAccessible::TextCaretMoved:
+        return Caret;
     case QAccessible::TextSelectionChanged:
-        return Cursor;
+        return Selection;
     default:
         return 0;
     }
@@ -106,7 +107,7 @@ void AccessibleUpdates::take(QAccessibleEvent *event)
     }
     // Qt tells the selection and caret a control takes as the focus comes in before the focus
     // itself; a reader reads them with the focus, and would say them twice.
-    if (kind == Cursor && object != m_focus && hasFocus(object))
+    if ((kind & (Caret | Selection)) && object != m_focus && hasFocus(object))
         return;
     Control &control = controlOf(object);
     if (s_programWrites > 0 && (kind != Text || control.heard)) {
@@ -171,9 +172,11 @@ void AccessibleUpdates::tell(bool focusedToo)
         if (kinds & Text)
             tellText(object);
         QAccessibleTextInterface *text = textOf(object);
-        if ((kinds & Cursor) && text) {
+        if ((kinds & Caret) && text) {
             QAccessibleTextCursorEvent moved(object, text->cursorPosition());
             pass(&moved);
+        }
+        if ((kinds & Selection) && text) {
             int start = 0;
             int end = 0;
             text->selection(0, &start, &end);

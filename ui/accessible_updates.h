@@ -41,7 +41,7 @@ public:
 private:
     explicit AccessibleUpdates(QObject *parent);
 
-    enum Kind : unsigned { Name = 1, Text = 2, Cursor = 4 }; // Cursor: the caret and selection
+    enum Kind : unsigned { Name = 1, Text = 2, Caret = 4, Selection = 8 };
     // What is kept of a control: the kinds of change held, and the text a reader last heard.
     struct Control {
         QPointer<QObject> object; // null once the control is gone
