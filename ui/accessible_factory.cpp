@@ -131,10 +131,7 @@ public:
     }
     int cursorPosition() const override { return anchorAndCaret().second; }
     void setCursorPosition(int position) override { setSelection(0, position, position); }
-    void scrollToSubstring(int startIndex, int endIndex) override
-    {
-        setSelection(0, startIndex, endIndex);
-    }
+    void scrollToSubstring(int startIndex, int) override { setCursorPosition(startIndex); }
 
     QRect characterRect(int offset) const override
     {
