@@ -1,7 +1,10 @@
 // What a screen reader finds on the window: names, descriptions, roles, states and relations,
 // the report read as its text at once, the pieces of both kinds of box by offset, edits made
-// through the accessible interfaces, and the pace at which a run's changes reach the reader.
+// through the accessible interfaces, the pace at which a run's changes reach the reader and the
+// form they take, what the user does told at once, and the faults of Qt's own interfaces that
+// the window's own stand in for.
 #include "simulation/board.h"
+#include "ui/accessible_factory.h"
 #include "ui/accessible_updates.h"
 #include "ui/report_box.h"
 #include "window_fixture.h"
@@ -11,13 +14,17 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
+#include <QTextCursor>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <signal.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace velorand;
 using namespace velorand::testing;
@@ -29,16 +36,18 @@ namespace {
 struct Heard {
     QObject *object;
     QAccessible::Event type;
-    QString removed;  // of a text update
-    QString inserted; // of a text update
+    int position = -1; // of a text update
+    QString removed;   // of a text update
+    QString inserted;  // of a text update
 };
 QList<Heard> heard;
 
 void recordEvent(QAccessibleEvent *event)
 {
-    Heard entry{event->object(), event->type(), {}, {}};
+    Heard entry{event->object(), event->type(), -1, {}, {}};
     if (event->type() == QAccessible::TextUpdated) {
         auto *update = static_cast<QAccessibleTextUpdateEvent *>(event);
+        entry.position = update->changePosition();
         entry.removed = update->textRemoved();
         entry.inserted = update->textInserted();
     }
@@ -51,6 +60,49 @@ int countOf(QObject *object, QAccessible::Event type)
         return entry.object == object && entry.type == type;
     }));
 }
+
+QList<Heard> heardOf(QObject *object)
+{
+    QList<Heard> of;
+    std::copy_if(heard.cbegin(), heard.cend(), std::back_inserter(of),
+                 [&](const Heard &entry) { return entry.object == object; });
+    return of;
+}
+
+// The text a reader reads from a widget.
+QString readerText(QWidget *widget)
+{
+    QAccessibleTextInterface *text = QAccessible::queryAccessibleInterface(widget)->textInterface();
+    return text->text(0, text->characterCount());
+}
+
+// Whether `ask` returns within `limit`, asked in a child process that is ended if it does not:
+// a call that never returns cannot hang the test.
+template <typename Ask> bool returnsWithin(Ask ask, std::chrono::seconds limit)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        ask();
+        _exit(0);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    int status = 0;
+    while (waitpid(child, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Qt's own interfaces, for widgets made while it lives: the window's factory is taken out.
+struct StockInterfaces {
+    StockInterfaces() { QAccessible::removeFactory(&accessibleInterfaceFor); }
+    ~StockInterfaces() { QAccessible::installFactory(&accessibleInterfaceFor); }
+};
 
 // Ends the process if the work it watches has not finished by its deadline: a query that
 // loops forever fails the test instead of hanging it.
@@ -146,6 +198,8 @@ private slots:
             QTest::addRow("%s one word", box) << box << "games";
             QTest::addRow("%s 1000", box) << box << "1000";
             QTest::addRow("%s two sentences", box) << box << "Red wins. Black: 12!";
+            QTest::addRow("%s a space before", box) << box << " 1000";
+            QTest::addRow("%s a space after", box) << box << "1000 ";
         }
         QTest::newRow("Text2 the report") << "Text2"
                                           << "report";
@@ -258,6 +312,326 @@ private slots:
         QCOMPARE(m_form->text(Label5), "501");
         QCOMPARE(countOf(total, QAccessible::NameChanged), 1);
         m_form->StopRun();
+    }
+
+    // Where a reader finds each character on the screen: inside its box, left to right along
+    // a line, and the point in its middle read back as its offset.
+    void charactersAreWhereTheyAreDrawn_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("games box") << "Text3"
+                                   << "1000";
+        QTest::newRow("report") << "Text2"
+                                << "0: 12\r\n1: 7";
+    }
+    void charactersAreWhereTheyAreDrawn()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, text);
+        QWidget *widget = child(box);
+        if (box == "Text2")
+            m_form->reportBox()->setText(text);
+        else
+            static_cast<QLineEdit *>(widget)->setText(text);
+        widget->repaint();
+        QAccessibleTextInterface *chars =
+            QAccessible::queryAccessibleInterface(widget)->textInterface();
+        const QRect inside(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+        for (int offset = 0; offset < chars->characterCount(); ++offset) {
+            const QRect rect = chars->characterRect(offset);
+            const QString what = QStringLiteral("offset %1 at %2,%3 %4x%5 in %6,%7 %8x%9")
+                                     .arg(offset)
+                                     .arg(rect.x())
+                                     .arg(rect.y())
+                                     .arg(rect.width())
+                                     .arg(rect.height())
+                                     .arg(inside.x())
+                                     .arg(inside.y())
+                                     .arg(inside.width())
+                                     .arg(inside.height());
+            if (chars->text(offset, offset + 1) == "\n")
+                continue;
+            QVERIFY2(inside.contains(rect) && rect.width() > 0, qPrintable(what));
+            QCOMPARE(chars->offsetAtPoint(rect.center()), offset);
+        }
+    }
+
+    // A held change of a text reaches the reader as the one range between the start and the end
+    // that what it heard and the text now share, at the offsets of the text it reads (the
+    // report's breaks read as one character).
+    void aTextChangeIsToldAsTheRangeThatDiffers_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QString>("removed");
+        QTest::addColumn<QString>("inserted");
+        QTest::newRow("a count") << "Text2"
+                                 << "0: 8\r\n1: 0\r\n\r\nTotal Games: 9"
+                                 << "0: 9\r\n1: 0\r\n\r\nTotal Games: 9" << 3 << "8"
+                                 << "9";
+        QTest::newRow("counts on two lines")
+            << "Text2"
+            << "0: 8\r\n1: 0\r\n\r\nTotal Games: 9"
+            << "0: 8\r\n1: 1\r\n\r\nTotal Games: 10" << 8 << "0\n\nTotal Games: 9"
+            << "1\n\nTotal Games: 10";
+        QTest::newRow("a digit more") << "Text2"
+                                      << "Total Games: 99"
+                                      << "Total Games: 100" << 13 << "99"
+                                      << "100";
+        QTest::newRow("a line more") << "Text2"
+                                     << "a\r\nc"
+                                     << "a\r\nb\r\nc" << 2 << ""
+                                     << "b\n";
+        QTest::newRow("a line less") << "Text2"
+                                     << "a\r\nb\r\nc"
+                                     << "a\r\nc" << 2 << "b\n"
+                                     << "";
+        QTest::newRow("emptied") << "Text2"
+                                 << "0: 1"
+                                 << "" << 0 << "0: 1"
+                                 << "";
+        QTest::newRow("the last number") << "Text1"
+                                         << "17"
+                                         << "31" << 0 << "17"
+                                         << "31";
+        QTest::newRow("the same first digit") << "Text1"
+                                              << "31"
+                                              << "36" << 1 << "1"
+                                              << "6";
+        QTest::newRow("the same text") << "Text1"
+                                       << "5"
+                                       << "5" << -1 << ""
+                                       << "";
+    }
+    void aTextChangeIsToldAsTheRangeThatDiffers()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QFETCH(int, position);
+        QFETCH(QString, removed);
+        QFETCH(QString, inserted);
+        QWidget *widget = child(box);
+        const auto write = [&](const QString &text) {
+            const AccessibleUpdates::ProgramWrite programWrite;
+            if (box == "Text2") {
+                m_form->reportBox()->setText(text);
+                m_form->reportBox()->syncDocument();
+            } else {
+                static_cast<QLineEdit *>(widget)->setText(text);
+            }
+        };
+        write(before + "x"); // the first change a reader hears goes as it is
+        write(before);
+        AccessibleUpdates::instance().flush();
+        heard.clear();
+        write(after);
+        QCOMPARE(heardOf(widget).size(), 0);
+        AccessibleUpdates::instance().flush();
+        const QList<Heard> told = heardOf(widget);
+        const auto isText = [](const Heard &entry) {
+            return entry.type == QAccessible::TextInserted ||
+                   entry.type == QAccessible::TextRemoved || entry.type == QAccessible::TextUpdated;
+        };
+        QCOMPARE(std::count_if(told.cbegin(), told.cend(), isText), position < 0 ? 0 : 1);
+        if (position < 0)
+            return;
+        const Heard update = *std::find_if(told.cbegin(), told.cend(), isText);
+        QCOMPARE(update.type, QAccessible::TextUpdated);
+        QCOMPARE(update.position, position);
+        QCOMPARE(update.removed, removed);
+        QCOMPARE(update.inserted, inserted);
+    }
+
+    // While a run plays with the focus in the report, the report's own changes wait for the
+    // run's end, so that a reader does not read it aloud every second: the other controls'
+    // changes are told meanwhile. A key of the user's in the report is told at once, and the
+    // end of the run tells the report's change from what the reader last heard.
+    void theFocusedReportWaitsForTheRunsEnd()
+    {
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get(), kPatienceMs));
+        QWidget *report = m_form->widget(Text2);
+        m_form->setText(Text3, "1000000");
+        m_form->SpinTick();
+        m_form->reportBox()->syncDocument();
+        AccessibleUpdates::instance().flush();
+        const QString heardBefore = readerText(report);
+        QVERIFY(heardBefore.endsWith("Total Games: 1"));
+        report->setFocus();
+        QVERIFY(report->hasFocus());
+        m_form->StartRun();
+        report->setFocus();
+        // Ticks and frames play in the event loop; a reader reads the report meanwhile, which
+        // brings its document up to its text. The held changes are told once a second.
+        QTRY_VERIFY_WITH_TIMEOUT(m_form->text(Label5).size() >= 2, kPatienceMs);
+        QVERIFY(readerText(report).endsWith(
+            QStringLiteral("Total Games: %1").arg(QString::fromStdString(m_form->text(Label5)))));
+        heard.clear();
+        QTRY_VERIFY_WITH_TIMEOUT(countOf(m_form->widget(Label5), QAccessible::NameChanged) > 0,
+                                 kPatienceMs);
+        QVERIFY(m_form->timer()->isEnabled());
+        QCOMPARE(heardOf(report).size(), 0);
+
+        QTest::keyClick(report, Qt::Key_Down);
+        QCOMPARE(countOf(report, QAccessible::TextCaretMoved), 1);
+        // A letter typed is told at once, with the run's change held before it.
+        QTest::keyClick(report, Qt::Key_X);
+        const auto updates = [&] {
+            QList<Heard> updates = heardOf(report);
+            updates.removeIf(
+                [](const Heard &entry) { return entry.type != QAccessible::TextUpdated; });
+            return updates;
+        };
+        QCOMPARE(updates().size(), 1);
+
+        const std::string total = m_form->text(Label5);
+        QTRY_VERIFY_WITH_TIMEOUT(m_form->text(Label5) != total, kPatienceMs);
+        m_form->StopRun();
+        const QString now = readerText(report);
+        QVERIFY(now.endsWith(
+            QStringLiteral("Total Games: %1").arg(QString::fromStdString(m_form->text(Label5)))));
+        QCOMPARE(updates().size(), 2);
+        QString told = heardBefore;
+        for (const Heard &update : updates())
+            told.replace(update.position, update.removed.size(), update.inserted);
+        QCOMPARE(told, now);
+    }
+
+    // A caret move, a selection or an edit in the games box by the user's own key or click
+    // reaches the reader at once.
+    void whatTheUserDoesIsToldAtOnce_data()
+    {
+        QTest::addColumn<int>("caret"); // where the caret is before
+        QTest::addColumn<int>("key");   // 0: a click at the box's left edge
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("told");
+        QTest::newRow("Ctrl+Right") << 0 << int(Qt::Key_Right) << int(Qt::ControlModifier)
+                                    << int(QAccessible::TextCaretMoved);
+        QTest::newRow("Ctrl+Left") << 4 << int(Qt::Key_Left) << int(Qt::ControlModifier)
+                                   << int(QAccessible::TextCaretMoved);
+        QTest::newRow("Right") << 1 << int(Qt::Key_Right) << 0 << int(QAccessible::TextCaretMoved);
+        QTest::newRow("Shift+End") << 0 << int(Qt::Key_End) << int(Qt::ShiftModifier)
+                                   << int(QAccessible::TextSelectionChanged);
+        QTest::newRow("typing") << 4 << int(Qt::Key_5) << 0 << int(QAccessible::TextInserted);
+        QTest::newRow("Backspace")
+            << 4 << int(Qt::Key_Backspace) << 0 << int(QAccessible::TextRemoved);
+        QTest::newRow("a click") << 4 << 0 << 0 << int(QAccessible::TextCaretMoved);
+    }
+    void whatTheUserDoesIsToldAtOnce()
+    {
+        QFETCH(int, caret);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, told);
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get(), kPatienceMs));
+        auto *games = static_cast<QLineEdit *>(m_form->widget(Text3));
+        {
+            // The reader has heard the box's text.
+            const AccessibleUpdates::ProgramWrite programWrite;
+            games->setText("10000");
+            games->setText("1000");
+        }
+        AccessibleUpdates::instance().flush();
+        games->setFocus();
+        games->setCursorPosition(caret);
+        heard.clear();
+        if (key)
+            QTest::keyClick(games, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        else
+            QTest::mouseClick(games, Qt::LeftButton, {}, QPoint(2, games->height() / 2));
+        QCOMPARE(countOf(games, QAccessible::Event(told)), 1);
+    }
+
+    // The games box taking the focus by Tab selects its text; the reader hears of the focus
+    // first, and of the selection with it, not as a change before it.
+    void theFocusIsToldBeforeTheSelectionItBrings()
+    {
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get(), kPatienceMs));
+        QWidget *games = m_form->widget(Text3);
+        m_form->widget(Text2)->setFocus();
+        heard.clear();
+        QTest::keyClick(m_form->widget(Text2), Qt::Key_Tab);
+        QVERIFY(games->hasFocus());
+        QVERIFY(static_cast<QLineEdit *>(games)->hasSelectedText());
+        const QList<Heard> told = heardOf(games);
+        QVERIFY(!told.isEmpty());
+        QCOMPARE(told.first().type, QAccessible::Focus);
+        QCOMPARE(countOf(games, QAccessible::Focus), 1);
+        QAccessibleTextInterface *text =
+            QAccessible::queryAccessibleInterface(games)->textInterface();
+        int start = -1;
+        int end = -1;
+        text->selection(0, &start, &end);
+        QCOMPARE(std::pair(start, end), std::pair(0, 4));
+    }
+
+    // The faults of Qt 6.4's own interfaces that the window's stand in for. Each is expected to
+    // fail: once Qt answers rightly, the test says so, and the stand-in can go.
+    void stockOneLineBoxNeverAnswers_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<int>("boundary");
+        QTest::newRow("a word at the end") << "1000" << 4 << int(QAccessible::WordBoundary);
+        QTest::newRow("a sentence at the end") << "1000" << 4 << int(QAccessible::SentenceBoundary);
+        QTest::newRow("a word at a start with none")
+            << " 1000" << 0 << int(QAccessible::WordBoundary);
+    }
+    void stockOneLineBoxNeverAnswers()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, offset);
+        QFETCH(int, boundary);
+        const StockInterfaces stock;
+        QLineEdit box(text);
+        QAccessibleTextInterface *pieces =
+            QAccessible::queryAccessibleInterface(&box)->textInterface();
+        // A piece that returns takes microseconds; one that takes longer than the deadline on a
+        // loaded machine only keeps the stand-in a while longer.
+        QEXPECT_FAIL("",
+                     "Qt 6.4's QAccessibleLineEdit walks its boundary finder off the text and "
+                     "loops forever",
+                     Continue);
+        QVERIFY(returnsWithin(
+            [&] {
+                int start = 0;
+                int end = 0;
+                pieces->textAtOffset(offset, QAccessible::TextBoundaryType(boundary), &start, &end);
+            },
+            std::chrono::seconds(2)));
+        // The window's one-line boxes answer it.
+        auto *games = static_cast<QLineEdit *>(m_form->widget(Text3));
+        games->setText(text);
+        const Deadline deadline("the games box's piece");
+        int start = -1;
+        int end = -1;
+        QAccessible::queryAccessibleInterface(games)->textInterface()->textAtOffset(
+            offset, QAccessible::TextBoundaryType(boundary), &start, &end);
+        QVERIFY(0 <= start && start <= end);
+    }
+    void stockInterfacesMisread()
+    {
+        const StockInterfaces stock;
+        QLineEdit box(QStringLiteral("1000"));
+        QAccessibleTextInterface *text =
+            QAccessible::queryAccessibleInterface(&box)->textInterface();
+        int start = -1;
+        int end = -1;
+        text->attributes(2, &start, &end);
+        QEXPECT_FAIL("", "Qt 6.4's QAccessibleLineEdit gives an empty run of attributes", Continue);
+        QCOMPARE(std::pair(start, end), std::pair(0, 4));
+        text->textBeforeOffset(0, QAccessible::CharBoundary, &start, &end);
+        QEXPECT_FAIL("", "Qt 6.4 gives the empty piece before the start the offsets -1", Continue);
+        QCOMPARE(std::pair(start, end), std::pair(0, 0));
+        QWidget window;
+        QEXPECT_FAIL("", "Qt 6.4 reads a top-level plain widget as a client area", Continue);
+        QCOMPARE(QAccessible::queryAccessibleInterface(&window)->role(), QAccessible::Window);
     }
 
     void accessibility()

@@ -6,7 +6,9 @@
                                    every word, line and character query at every offset at once,
                                    with one attribute run over their text, and that every count
                                    and counter is labelled by what it counts; then plays a short
-                                   run and reads the report's last word. Exits 0 when all hold.
+                                   run, reads the report's last word, and keeps the report's
+                                   text from the changes it is told, which must end as the
+                                   report's own. Exits 0 when all hold.
   atspi_reader.py listen           listens to every object, window and focus event, as a screen
                                    reader does; counts them from a line "start" on standard
                                    input to a line "stop", then prints "events=<n> per_s=<r>".
@@ -107,23 +109,49 @@ def check(binary):
             if title not in labelled:
                 fail(f"no counter is labelled by {title}")
 
-        games.queryEditableText().setTextContents("200")
-        start_button = by_name.get(("push button", "Start"))
-        start_button.queryAction().doAction(0)
+        games.queryEditableText().setTextContents("3000")
         report = by_name.get(("text", "Statistics"))
-        deadline = time.monotonic() + PATIENCE
-        while time.monotonic() < deadline:
-            whole = report.queryText().getText(0, -1)
-            if whole.endswith("Total Games: 200"):
-                break
-            time.sleep(0.05)
-        else:
-            fail("the run did not reach 200 games")
+        # A reader that keeps the report's text from the changes it is told holds the report's
+        # text once the run is over.
+        kept = report.queryText().getText(0, -1)
+
+        def changed(event):
+            nonlocal kept
+            if (event.source.getRoleName(), event.source.name) != ("text", "Statistics"):
+                return
+            at = event.detail1
+            if event.type.startswith("object:text-changed:insert"):
+                kept = kept[:at] + event.any_data + kept[at:]
+            else:
+                kept = kept[:at] + kept[at + event.detail2:]
+
+        pyatspi.Registry.registerEventListener(changed, "object:text-changed")
+        context = GLib.MainContext.default()
+
+        def wait_for(check, what):
+            deadline = time.monotonic() + PATIENCE
+            while not check():
+                if time.monotonic() > deadline:
+                    fail(what() if callable(what) else what)
+                while context.pending():
+                    context.iteration(False)
+                time.sleep(0.05)
+
+        by_name.get(("push button", "Start")).queryAction().doAction(0)
+        wait_for(lambda: report.queryText().getText(0, -1).endswith("Total Games: 3000"),
+                 "the run did not reach 3000 games")
         whole = check_pieces(report, "report")
         word, start, end = report.queryText().getTextBeforeOffset(len(whole),
                                                                   pyatspi.TEXT_BOUNDARY_WORD_START)
-        if word != "200":
+        if word != "3000":
             fail(f"the report's word before its end is {word!r}")
+        def first_difference():
+            at = next((i for i, (a, b) in enumerate(zip(kept, whole)) if a != b),
+                      min(len(kept), len(whole)))
+            return f"{kept[at:at + 30]!r}, not {whole[at:at + 30]!r}, at {at}"
+
+        wait_for(lambda: kept == whole,
+                 lambda: f"the report's changes told make its text {first_difference()}")
         print("every check holds")
     finally:
         program.terminate()

@@ -177,8 +177,8 @@ private slots:
         QTest::newRow("Quit") << "Command4" << twips(7320, 9960, 2175, 855) << 0 << "";
         QTest::newRow("games caption")
             << "Label8" << twips(5160, 10920, 4335, 495) << centred << "";
-        QTest::newRow("Text3") << "Text3" << twips(5160, 11640, 4335, 495) << boxCentred
-                               << "Games to play";
+        // Named by its caption, which is all a description would repeat.
+        QTest::newRow("Text3") << "Text3" << twips(5160, 11640, 4335, 495) << boxCentred << "";
         QTest::newRow("Text2") << "Text2" << twips(10320, 1080, 3855, 11535) << 0
                                << "Statistics report";
     }

@@ -1,24 +1,247 @@
 #include "ui/accessible_factory.h"
 
-#include "ui/form1.h"
-#include "ui/line_edit_accessible.h"
+#include "ui/accessible_updates.h"
 #include "ui/report_box.h"
-#include "ui/report_box_accessible.h"
 
 #include <QAccessibleWidget>
+#include <QFontMetrics>
 #include <QLineEdit>
+#include <QTextBoundaryFinder>
+#include <QTextCursor>
+#include <algorithm>
 
 namespace velorand {
 
+namespace {
+
+// A one-line box or the report box, as a reader reads and edits it. It stands in for Qt 6.4's
+// own interface of a one-line box (QAccessibleLineEdit), whose pieces of text by offset can
+// loop forever and whose runs of attributes are empty, and for that of the report box, which
+// would read the box's document, a frame behind its text: every answer about the report box
+// first brings its document up to its text.
+class TextBoxAccessible : public QAccessibleWidget,
+                          public QAccessibleTextInterface,
+                          public QAccessibleEditableTextInterface {
+public:
+    explicit TextBoxAccessible(QWidget *box)
+        : QAccessibleWidget(box, QAccessible::EditableText)
+    {}
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface *>(this);
+        if (type == QAccessible::EditableTextInterface)
+            return static_cast<QAccessibleEditableTextInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.readOnly = isReadOnly();
+        state.editable = !state.readOnly;
+        state.selectableText = true;
+        state.multiLine = !line();
+        return state;
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Value ? all() : QAccessibleWidget::text(t);
+    }
+
+    QString text(int startOffset, int endOffset) const override
+    {
+        const QString text = all();
+        startOffset = std::clamp(startOffset, 0, int(text.size()));
+        return text.mid(startOffset, std::max(endOffset - startOffset, 0));
+    }
+    int characterCount() const override { return int(all().size()); }
+
+    // Qt's own pieces (QAccessibleTextInterface's, which QAccessibleLineEdit answers with) walk
+    // their boundary finder off the text and never return: for a word or a sentence at or after
+    // the end of the text, and for the word at the start of a text that begins with no word.
+    // Those are answered here (the empty piece at the end, the stretch before the first word),
+    // the rest by Qt. Qt gives an empty piece the offsets -1; a reader gets the offset.
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int *startOffset,
+                             int *endOffset) const override
+    {
+        return piece(offset, false, startOffset, endOffset, [&](int at) {
+            return QAccessibleTextInterface::textBeforeOffset(at, type, startOffset, endOffset);
+        });
+    }
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int *startOffset,
+                         int *endOffset) const override
+    {
+        const QString text = all();
+        QTextBoundaryFinder words(QTextBoundaryFinder::Word, text);
+        if (type == QAccessible::WordBoundary && offset <= 0 && !text.isEmpty() &&
+            !(words.boundaryReasons() & QTextBoundaryFinder::StartOfItem)) {
+            *startOffset = 0;
+            *endOffset = int(words.toNextBoundary());
+            return text.left(*endOffset);
+        }
+        return piece(offset, true, startOffset, endOffset, [&](int at) {
+            return QAccessibleTextInterface::textAtOffset(at, type, startOffset, endOffset);
+        });
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int *startOffset,
+                            int *endOffset) const override
+    {
+        return piece(offset, true, startOffset, endOffset, [&](int at) {
+            return QAccessibleTextInterface::textAfterOffset(at, type, startOffset, endOffset);
+        });
+    }
+    QString attributes(int, int *startOffset, int *endOffset) const override
+    {
+        // Plain text in one format: one run over the whole text, whatever the offset.
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return {};
+    }
+
+    void selection(int, int *startOffset, int *endOffset) const override
+    {
+        const auto [anchor, caret] = anchorAndCaret();
+        *startOffset = std::min(anchor, caret);
+        *endOffset = std::max(anchor, caret);
+    }
+    int selectionCount() const override
+    {
+        const auto [anchor, caret] = anchorAndCaret();
+        return anchor != caret ? 1 : 0;
+    }
+    void addSelection(int startOffset, int endOffset) override
+    {
+        setSelection(0, startOffset, endOffset);
+    }
+    void removeSelection(int) override { setCursorPosition(cursorPosition()); }
+    void setSelection(int, int startOffset, int endOffset) override
+    {
+        const int length = characterCount();
+        const int anchor = std::clamp(startOffset, 0, length);
+        const int caret = std::clamp(endOffset, 0, length);
+        if (QLineEdit *edit = line()) {
+            edit->setSelection(anchor, caret - anchor);
+            return;
+        }
+        QTextCursor cursor = report()->textCursor();
+        cursor.setPosition(anchor);
+        cursor.setPosition(caret, QTextCursor::KeepAnchor);
+        report()->setTextCursor(cursor);
+    }
+    int cursorPosition() const override { return anchorAndCaret().second; }
+    void setCursorPosition(int position) override { setSelection(0, position, position); }
+    void scrollToSubstring(int startIndex, int) override { setCursorPosition(startIndex); }
+
+    QRect characterRect(int offset) const override
+    {
+        const QString text = all();
+        offset = std::clamp(offset, 0, int(text.size()));
+        const QFontMetrics metrics(widget()->font());
+        const QSize size(metrics.horizontalAdvance(text.mid(offset, 1)), metrics.height());
+        if (QLineEdit *edit = line()) {
+            // The caret's rectangle is centred on the caret; the offset is as far from it as
+            // the text between them is wide.
+            const QRect caret = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+            const int x = caret.left() + caret.width() / 2 +
+                          metrics.horizontalAdvance(text.left(offset)) -
+                          metrics.horizontalAdvance(text.left(edit->cursorPosition()));
+            return {edit->mapToGlobal(QPoint(x, caret.center().y() - size.height() / 2)), size};
+        }
+        ReportBox *box = report();
+        QTextCursor cursor(box->document());
+        cursor.setPosition(offset);
+        return {box->viewport()->mapToGlobal(box->cursorRect(cursor).topLeft()), size};
+    }
+    int offsetAtPoint(const QPoint &point) const override
+    {
+        if (QLineEdit *edit = line())
+            return edit->cursorPositionAt(edit->mapFromGlobal(point));
+        ReportBox *box = report();
+        return box->cursorForPosition(box->viewport()->mapFromGlobal(point)).position();
+    }
+
+    void deleteText(int startOffset, int endOffset) override
+    {
+        replaceText(startOffset, endOffset, {});
+    }
+    void insertText(int offset, const QString &text) override { replaceText(offset, offset, text); }
+    void replaceText(int startOffset, int endOffset, const QString &text) override
+    {
+        // As the user would: select the range and type over it, so the box's own rules apply.
+        if (isReadOnly() || !widget()->isEnabled())
+            return;
+        setSelection(0, startOffset, endOffset);
+        if (QLineEdit *edit = line())
+            edit->insert(text);
+        else
+            report()->insertPlainText(text);
+    }
+
+private:
+    QLineEdit *line() const { return qobject_cast<QLineEdit *>(widget()); }
+    // The report box, its document brought up to its text; null for a one-line box.
+    ReportBox *report() const
+    {
+        auto *box = qobject_cast<ReportBox *>(widget());
+        if (box)
+            box->syncDocument();
+        return box;
+    }
+    QString all() const { return line() ? line()->text() : report()->toPlainText(); }
+    bool isReadOnly() const
+    {
+        return line() ? line()->isReadOnly() : static_cast<ReportBox *>(widget())->isReadOnly();
+    }
+    std::pair<int, int> anchorAndCaret() const
+    {
+        if (QLineEdit *edit = line()) {
+            const int caret = edit->cursorPosition();
+            if (!edit->hasSelectedText())
+                return {caret, caret};
+            const int start = edit->selectionStart();
+            return {start == caret ? edit->selectionEnd() : start, caret};
+        }
+        const QTextCursor cursor = report()->textCursor();
+        return {cursor.anchor(), cursor.position()};
+    }
+    // Qt's answer from the offset clamped to the text, or, for a piece `fromOffset` on (at or
+    // after it), the empty piece at the end when the offset is there.
+    template <typename Ask>
+    QString piece(int offset, bool fromOffset, int *startOffset, int *endOffset, Ask ask) const
+    {
+        const int length = characterCount();
+        offset = std::clamp(offset, 0, length);
+        if (fromOffset && offset == length) {
+            *startOffset = *endOffset = length;
+            return {};
+        }
+        const QString piece = ask(offset);
+        if (*startOffset < 0)
+            *startOffset = *endOffset = fromOffset ? length : offset;
+        return piece;
+    }
+};
+
+} // namespace
+
 QAccessibleInterface *accessibleInterfaceFor(const QString &className, QObject *object)
 {
-    if (className == QLatin1String(ReportBox::staticMetaObject.className()))
-        return new ReportBoxAccessible(static_cast<ReportBox *>(object));
-    if (className == QLatin1String(QLineEdit::staticMetaObject.className()))
-        return new LineEditAccessible(static_cast<QLineEdit *>(object));
-    if (className == QLatin1String(Form1::staticMetaObject.className()))
+    if (className == QLatin1String(ReportBox::staticMetaObject.className()) ||
+        className == QLatin1String(QLineEdit::staticMetaObject.className()))
+        return new TextBoxAccessible(static_cast<QWidget *>(object));
+    // Qt reads a top-level plain widget as a client area.
+    if (className == QLatin1String(QWidget::staticMetaObject.className()) &&
+        static_cast<QWidget *>(object)->isWindow())
         return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
     return nullptr;
+}
+
+void installAccessibility()
+{
+    [[maybe_unused]] static const bool installed =
+        (QAccessible::installFactory(&accessibleInterfaceFor), true);
+    AccessibleUpdates::instance();
 }
 
 } // namespace velorand

@@ -2,11 +2,33 @@
 
 #include <QAccessibleInterface>
 #include <QCoreApplication>
+#include <QList>
+#include <QWidget>
+#include <algorithm>
 #include <utility>
 
 namespace velorand {
 
-AccessibleUpdates *AccessibleUpdates::s_instance = nullptr;
+namespace {
+
+QAccessibleTextInterface *textOf(QObject *object)
+{
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(object);
+    return iface ? iface->textInterface() : nullptr;
+}
+
+QString currentText(QObject *object)
+{
+    QAccessibleTextInterface *text = textOf(object);
+    return text ? text->text(0, text->characterCount()) : QString();
+}
+
+bool hasFocus(QObject *object)
+{
+    return object->isWidgetType() && static_cast<QWidget *>(object)->hasFocus();
+}
+
+} // namespace
 
 AccessibleUpdates &AccessibleUpdates::instance()
 {
@@ -18,8 +40,9 @@ AccessibleUpdates &AccessibleUpdates::instance()
 AccessibleUpdates::AccessibleUpdates(QObject *parent)
     : QObject(parent)
 {
+    m_timer.setSingleShot(true);
     m_timer.setInterval(kIntervalMs);
-    connect(&m_timer, &QTimer::timeout, this, &AccessibleUpdates::flush);
+    connect(&m_timer, &QTimer::timeout, this, [this] { tell(false); });
     s_instance = this;
     m_previous = QAccessible::installUpdateHandler(&AccessibleUpdates::handle);
 }
@@ -45,98 +68,120 @@ void AccessibleUpdates::pass(QAccessibleEvent *event)
     QAccessible::installUpdateHandler(&AccessibleUpdates::handle);
 }
 
-QString AccessibleUpdates::currentText(QObject *object) const
+unsigned AccessibleUpdates::kindOf(QAccessible::Event type)
 {
-    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(object);
-    QAccessibleTextInterface *text = iface ? iface->textInterface() : nullptr;
-    return text ? text->text(0, text->characterCount()) : QString();
+    switch (type) {
+    case QAccessible::NameChanged:
+        return Name;
+    case QAccessible::TextInserted:
+    case QAccessible::TextRemoved:
+    case QAccessible::TextUpdated:
+        return Text;
+    case QAccessible::TextCaretMoved:
+        return Caret;
+    case QAccessible::TextSelectionChanged:
+        return Selection;
+    default:
+        return 0;
+    }
+}
+
+AccessibleUpdates::Control &AccessibleUpdates::controlOf(QObject *object)
+{
+    Control &control = m_controls[object];
+    // A new object at the address of one that is gone starts afresh.
+    if (!control.object)
+        control = Control{object, 0, {}};
+    return control;
 }
 
 void AccessibleUpdates::take(QAccessibleEvent *event)
 {
-    unsigned kind = 0;
-    switch (event->type()) {
-    case QAccessible::NameChanged:
-        kind = Name;
-        break;
-    case QAccessible::ValueChanged:
-        kind = Value;
-        break;
-    case QAccessible::TextInserted:
-    case QAccessible::TextRemoved:
-    case QAccessible::TextUpdated:
-        kind = Text;
-        break;
-    case QAccessible::TextCaretMoved:
-        kind = Caret;
-        break;
-    default:
-        break;
-    }
     QObject *object = event->object();
-    if (!kind || !object) {
+    const unsigned kind = object ? kindOf(event->type()) : 0;
+    if (!kind) {
         pass(event);
+        if (event->type() == QAccessible::Focus)
+            m_focus = object;
         return;
     }
-    if (kind == Text && !m_heard.contains(object)) {
-        // The first change a reader hears of a text goes on as it is; later ones are held and
-        // told as one update from what it heard.
-        pass(event);
-        forgetOnDestruction(object);
-        m_heard.insert(object, currentText(object));
+    // Qt tells the selection and caret a control takes as the focus comes in before the focus
+    // itself; a reader reads them with the focus, and would say them twice.
+    if ((kind & (Caret | Selection)) && object != m_focus && hasFocus(object))
+        return;
+    Control &control = controlOf(object);
+    if (s_programWrites > 0 && (kind != Text || control.heard)) {
+        control.held |= kind;
+        if (!m_timer.isActive())
+            m_timer.start();
         return;
     }
-    forgetOnDestruction(object);
-    m_held[object] |= kind;
-    if (!m_timer.isActive())
-        m_timer.start();
-}
-
-void AccessibleUpdates::forgetOnDestruction(QObject *object)
-{
-    if (m_watched.contains(object))
+    // The user's change, or the first a reader hears of a text: told at once. A text that also
+    // has a change of the program's held is told as one change from what the reader heard.
+    if (kind == Text && (control.held & Text)) {
+        tellText(object);
         return;
-    m_watched.insert(object);
-    connect(object, &QObject::destroyed, this, [this, object] {
-        m_held.remove(object);
-        m_heard.remove(object);
-        m_watched.remove(object);
-    });
+    }
+    control.held &= ~kind;
+    pass(event);
+    if (kind == Text)
+        controlOf(object).heard = currentText(object);
 }
 
-void AccessibleUpdates::flush()
+void AccessibleUpdates::tellText(QObject *object)
 {
-    const QHash<QObject *, unsigned> held = std::exchange(m_held, {});
+    const QString now = currentText(object);
+    Control &control = controlOf(object);
+    control.held &= ~Text;
+    const QString before = std::exchange(control.heard, now).value_or(now);
+    if (before == now)
+        return;
+    // The range between the start and the end that the two texts share.
+    const qsizetype start =
+        std::mismatch(before.cbegin(), before.cend(), now.cbegin(), now.cend()).first -
+        before.cbegin();
+    const qsizetype end =
+        std::mismatch(before.crbegin(), before.crend() - start, now.crbegin(), now.crend() - start)
+            .first -
+        before.crbegin();
+    QAccessibleTextUpdateEvent event(object, int(start),
+                                     before.sliced(start, before.size() - start - end),
+                                     now.sliced(start, now.size() - start - end));
+    pass(&event);
+}
+
+void AccessibleUpdates::tell(bool focusedToo)
+{
     m_timer.stop();
-    for (auto change = held.cbegin(); change != held.cend(); ++change) {
-        QObject *object = change.key();
-        const unsigned kinds = change.value();
-        // Gone while the changes before it were passed on.
-        if (!m_watched.contains(object))
+    m_controls.removeIf([](const auto &control) { return !control.value().object; });
+    for (QObject *object : m_controls.keys()) {
+        // Telling may bring a text up to date: the table changes, an object may go.
+        Control &control = m_controls[object];
+        if (!control.object)
             continue;
-        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(object);
-        if (!iface)
-            continue;
+        // A flush brings every text a reader has heard up to date, the report box's document
+        // too, which is behind during a run without a change to tell.
+        unsigned kinds = control.held | (focusedToo && control.heard ? Text : 0u);
+        if (!focusedToo && hasFocus(object))
+            kinds &= Name;
+        control.held &= ~kinds;
         if (kinds & Name) {
             QAccessibleEvent event(object, QAccessible::NameChanged);
             pass(&event);
         }
-        if (kinds & Value) {
-            QAccessibleValueChangeEvent event(object, iface->text(QAccessible::Value));
-            pass(&event);
+        if (kinds & Text)
+            tellText(object);
+        QAccessibleTextInterface *text = textOf(object);
+        if ((kinds & Caret) && text) {
+            QAccessibleTextCursorEvent moved(object, text->cursorPosition());
+            pass(&moved);
         }
-        if (kinds & Text) {
-            const QString now = currentText(object);
-            QString &heard = m_heard[object];
-            if (now != heard) {
-                QAccessibleTextUpdateEvent event(object, 0, heard, now);
-                pass(&event);
-                heard = now;
-            }
-        }
-        if ((kinds & Caret) && iface->textInterface()) {
-            QAccessibleTextCursorEvent event(object, iface->textInterface()->cursorPosition());
-            pass(&event);
+        if ((kinds & Selection) && text) {
+            int start = 0;
+            int end = 0;
+            text->selection(0, &start, &end);
+            QAccessibleTextSelectionEvent selected(object, start, end);
+            pass(&selected);
         }
     }
 }

@@ -1,59 +1,67 @@
 #pragma once
 
 #include <QAccessible>
-#include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
-#include <QSet>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
-
-class QAccessibleEvent;
+#include <optional>
 
 namespace velorand {
 
-// Brings what the window tells a screen reader down to a rate a person can follow. A run
-// changes a dozen controls a thousand times a second; passed on as they come, those changes
-// swamp the reader for minutes. Installed as QAccessible's update handler (only called while
-// a reader listens, so it costs nothing otherwise), it holds every change of a control's name,
-// value, text or caret and passes on each control's latest state once every kIntervalMs, as one
-// event per kind; a text's change goes as one update from the text the reader last heard to the
-// text now. Everything else, focus above all, goes on at once. flush() passes on what is held
-// at once: the window calls it when a run finishes, stops or is reset.
+// What the window tells a screen reader, at a pace a person can follow. Installed as
+// QAccessible's update handler (only called while a reader listens), it holds the changes of
+// names, texts, carets and selections that the program's own writes make (a run makes thousands
+// a second) and tells each control's latest state every kIntervalMs, a text's change as the one
+// range that differs from what the reader last heard. The focused control's text, caret and
+// selection, which a reader reads aloud, wait for flush(), which the window calls when a run
+// finishes, stops or is reset. What the user does (a key, a click, an edit through the reader)
+// and the focus are told at once; the selection and caret a control takes as the focus comes
+// in, with the focus.
 class AccessibleUpdates : public QObject {
-    Q_OBJECT
-
 public:
     static constexpr int kIntervalMs = 1000;
+
+    // Marks the program's own writes while it lives.
+    struct ProgramWrite {
+        ProgramWrite() { ++s_programWrites; }
+        ~ProgramWrite() { --s_programWrites; }
+        Q_DISABLE_COPY_MOVE(ProgramWrite)
+    };
 
     // The application's one instance, made and installed at the first call; it goes with the
     // application, and the handler installed before it comes back then.
     static AccessibleUpdates &instance();
     ~AccessibleUpdates() override;
 
-    // Passes on every held change now.
-    void flush();
+    // Tells every held change now.
+    void flush() { tell(true); }
 
 private:
     explicit AccessibleUpdates(QObject *parent);
 
-    enum Kind : unsigned { Name = 1, Value = 2, Text = 4, Caret = 8 };
+    enum Kind : unsigned { Name = 1, Text = 2, Caret = 4, Selection = 8 };
+    // What is kept of a control: the kinds of change held, and the text a reader last heard.
+    struct Control {
+        QPointer<QObject> object; // null once the control is gone
+        unsigned held = 0;
+        std::optional<QString> heard;
+    };
 
+    static unsigned kindOf(QAccessible::Event type);
     static void handle(QAccessibleEvent *event);
     void take(QAccessibleEvent *event);
     void pass(QAccessibleEvent *event);
-    QString currentText(QObject *object) const;
-    // Drops what is kept of `object` once it is gone, so that no other object at its address
-    // inherits it.
-    void forgetOnDestruction(QObject *object);
+    void tell(bool focusedToo);
+    void tellText(QObject *object);
+    Control &controlOf(QObject *object);
 
-    static AccessibleUpdates *s_instance;
+    static inline int s_programWrites = 0;
+    static inline AccessibleUpdates *s_instance = nullptr;
     QAccessible::UpdateHandler m_previous = nullptr;
-    // The kinds of change held for each object; an object leaves every table when destroyed.
-    QHash<QObject *, unsigned> m_held;
-    // The text a reader last heard of each text control.
-    QHash<QObject *, QString> m_heard;
-    QSet<QObject *> m_watched;
+    QHash<QObject *, Control> m_controls;
+    QPointer<QObject> m_focus; // the object of the last Focus told
     QTimer m_timer;
 };
 

@@ -15,7 +15,6 @@
 #include "ui/tick_source.h"
 #include "ui/window_layout.h"
 
-#include <QAccessible>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QIcon>
@@ -98,9 +97,7 @@ Form1::Form1(std::unique_ptr<RandomSource> random, TickSource::Kind tickKind, QW
     , m_random(random ? std::move(random) : std::make_unique<MersenneRandom>())
     , m_seedClock(clockSeed)
 {
-    [[maybe_unused]] static const bool accessible =
-        (QAccessible::installFactory(&accessibleInterfaceFor), true);
-    AccessibleUpdates::instance();
+    installAccessibility();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Velorand"));
     setWindowIcon(QIcon::fromTheme(QLatin1String(kApplicationId),
@@ -240,7 +237,6 @@ void Form1::buildSingleControls()
     m_text2->setAccessibleName(QStringLiteral("Statistics"));
     m_text2->setAccessibleDescription(QStringLiteral("Statistics report"));
     m_text3->setAccessibleName(QStringLiteral("Number of Games to be played"));
-    m_text3->setAccessibleDescription(QStringLiteral("Games to play"));
     label(Label3)->setBuddy(m_text1);
     label(Label4)->setBuddy(m_controls[Label5]);
     label(Label8)->setBuddy(m_text3);
@@ -396,7 +392,11 @@ template <typename Write> void Form1::handFocusOver(Write write, ControlId next)
 {
     QWidget *focused = focusWidget();
     m_holdingFocus = true;
-    write();
+    {
+        // A screen reader hears of the program's own writes at its own pace.
+        const AccessibleUpdates::ProgramWrite programWrite;
+        write();
+    }
     m_holdingFocus = false;
     if (focused && !focused->isEnabled())
         m_controls[next]->setFocus(Qt::OtherFocusReason);

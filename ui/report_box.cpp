@@ -1,5 +1,7 @@
 #include "ui/report_box.h"
 
+#include "ui/accessible_updates.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QMimeData>
@@ -169,6 +171,7 @@ void ReportBox::writeDocument()
     // stays the whole text; otherwise the caret and the selection keep their lines and columns,
     // as the drawn lines show them.
     m_writingDocument = true;
+    const AccessibleUpdates::ProgramWrite programWrite;
     QTextDocument *doc = document();
     const QTextCursor before = textCursor();
     const bool all = selectsAll(before);

@@ -1,0 +1,59 @@
+#!/usr/bin/python3
+"""Starts the system's Orca (/usr/bin/orca, with the arguments given) as one test's own.
+
+Orca 43 names its process "orca" (prctl PR_SET_NAME, in setProcessName of /usr/bin/orca) and
+refuses to start while `pgrep -u UID -x orca` finds another process of the user (otherOrcas);
+`orca --replace` kills every process that pgrep finds. A test's Orca run as it is would refuse
+to start beside the desktop's Orca or another test's, and would be killed by theirs. Here Orca
+runs unchanged except for those two: its process is named orca-session, and its guard finds
+only the Orcas of the same session, the processes named so whose environment holds the same
+ORCA_SESSION_ID. On the accessibility bus it still reads as "orca".
+"""
+import ctypes
+import importlib.machinery
+import importlib.util
+import os
+import sys
+
+PROCESS_NAME = b"orca-session"
+PR_SET_NAME = 15
+
+
+def set_process_name(_name):
+    sys.argv[0] = "orca"
+    ctypes.CDLL("libc.so.6").prctl(PR_SET_NAME, ctypes.c_char_p(PROCESS_NAME), 0, 0, 0)
+
+
+def session_orcas():
+    """The process ids of the other Orcas of this session."""
+    marker = b"ORCA_SESSION_ID=" + os.environ["ORCA_SESSION_ID"].encode()
+    found = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit() or int(entry) == os.getpid():
+            continue
+        try:
+            with open(f"/proc/{entry}/comm", "rb") as comm:
+                if comm.read().strip() != PROCESS_NAME:
+                    continue
+            with open(f"/proc/{entry}/environ", "rb") as environ:
+                if marker in environ.read().split(b"\0"):
+                    found.append(int(entry))
+        except OSError:
+            continue
+    return found
+
+
+def main():
+    if not os.environ.get("ORCA_SESSION_ID"):
+        sys.exit("orca_launcher: ORCA_SESSION_ID is not set")
+    loader = importlib.machinery.SourceFileLoader("orca_launcher_main", "/usr/bin/orca")
+    spec = importlib.util.spec_from_loader(loader.name, loader)
+    orca = importlib.util.module_from_spec(spec)
+    loader.exec_module(orca)
+    orca.setProcessName = set_process_name
+    orca.otherOrcas = session_orcas
+    sys.exit(orca.main())
+
+
+if __name__ == "__main__":
+    main()
