@@ -287,10 +287,12 @@ def report_run(velorand, speech):
     if not report.queryText().getText(0, -1).rstrip().endswith("Total Games: 30000"):
         failures.append("the report does not end with Total Games: 30000")
     print(f"the run finished {finished - run_started:.1f} s after Start")
+    tab_out_and_back("after the run")
     # The finish is told at once: a second of grace for what Orca says about it.
+    while time.time() < finished + 1.0:
+        time.sleep(0.05)
     own = [(t, text) for t, text in speech.since(counted_from, finished + 1.0)
            if not any(start <= t < end for start, end in answers)]
-    tab_out_and_back("after the run")
 
     times = len(bursts(own))
     show(f"Said on its own during the run (from the focus in the report to a second after the "
