@@ -121,7 +121,8 @@ class Velorand:
         by_name = {(node.getRoleName(), node.name): node for node in nodes}
         self.games = by_name.get(("text", "Number of Games to be played"))
         self.report = by_name.get(("text", "Statistics"))
-        self.buttons = {n: by_name.get(("push button", n)) for n in ("Start", "Stop", "Reset", "Quit")}
+        self.buttons = {name: by_name.get(("push button", name))
+                        for name in ("Start", "Stop", "Reset", "Quit")}
         if self.games is None or self.report is None or None in self.buttons.values():
             fail("the games box, the report or a button is missing on the accessibility bus")
         self.focusable = [self.games, self.report, *self.buttons.values()]
@@ -335,7 +336,8 @@ def word_moves(velorand, speech):
         if said[0][1] != "1000":
             failures.append(f"{title}: Orca said {said[0][1]!r}, not '1000'")
         elif latency > WORD_BOUND:
-            failures.append(f"{title}: '1000' said after {latency:.3f} s, later than {WORD_BOUND} s")
+            failures.append(f"{title}: '1000' said after {latency:.3f} s, "
+                            f"later than {WORD_BOUND} s")
         return latency
 
     pressed = press("Home")
