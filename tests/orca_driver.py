@@ -121,7 +121,8 @@ class Velorand:
         by_name = {(node.getRoleName(), node.name): node for node in nodes}
         self.games = by_name.get(("text", "Number of Games to be played"))
         self.report = by_name.get(("text", "Statistics"))
-        self.buttons = {n: by_name.get(("push button", n)) for n in ("Start", "Stop", "Reset", "Quit")}
+        self.buttons = {name: by_name.get(("push button", name))
+                        for name in ("Start", "Stop", "Reset", "Quit")}
         if self.games is None or self.report is None or None in self.buttons.values():
             fail("the games box, the report or a button is missing on the accessibility bus")
         self.focusable = [self.games, self.report, *self.buttons.values()]
@@ -287,10 +288,12 @@ def report_run(velorand, speech):
     if not report.queryText().getText(0, -1).rstrip().endswith("Total Games: 30000"):
         failures.append("the report does not end with Total Games: 30000")
     print(f"the run finished {finished - run_started:.1f} s after Start")
+    tab_out_and_back("after the run")
     # The finish is told at once: a second of grace for what Orca says about it.
+    while time.time() < finished + 1.0:
+        time.sleep(0.05)
     own = [(t, text) for t, text in speech.since(counted_from, finished + 1.0)
            if not any(start <= t < end for start, end in answers)]
-    tab_out_and_back("after the run")
 
     times = len(bursts(own))
     show(f"Said on its own during the run (from the focus in the report to a second after the "
@@ -333,7 +336,8 @@ def word_moves(velorand, speech):
         if said[0][1] != "1000":
             failures.append(f"{title}: Orca said {said[0][1]!r}, not '1000'")
         elif latency > WORD_BOUND:
-            failures.append(f"{title}: '1000' said after {latency:.3f} s, later than {WORD_BOUND} s")
+            failures.append(f"{title}: '1000' said after {latency:.3f} s, "
+                            f"later than {WORD_BOUND} s")
         return latency
 
     pressed = press("Home")

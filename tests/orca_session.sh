@@ -94,7 +94,8 @@ cat >"$scratch/data/orca/user-settings.conf" <<EOF
 EOF
 debug=()
 [[ -n ${ORCA_SESSION_DEBUG:-} ]] && debug=(--debug-file "$ORCA_SESSION_DEBUG")
-ORCA_SESSION_ID=$scratch "$python" "$here/orca_launcher.py" "${debug[@]}" >"$scratch/orca.log" 2>&1 &
+ORCA_SESSION_ID=$scratch "$python" "$here/orca_launcher.py" "${debug[@]}" \
+    >"$scratch/orca.log" 2>&1 &
 orca=$!
 disown "$orca" # killed and reaped without a word from the shell
 export ORCA_SESSION_PID=$orca
