@@ -659,7 +659,8 @@ private slots:
         QVERIFY(report->state().editable);
         QVERIFY(!report->state().readOnly);
         QCOMPARE(report->text(QAccessible::Name), QStringLiteral("Statistics"));
-        QCOMPARE(report->text(QAccessible::Description), QStringLiteral("Statistics report"));
+        QCOMPARE(report->text(QAccessible::Description),
+                 QStringLiteral("A line for each number's count, each outside bet and the total"));
         QAccessibleTextInterface *reportText = report->textInterface();
         QVERIFY(reportText);
         for (int spin = 2; spin <= 40; ++spin) {

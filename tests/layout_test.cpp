@@ -180,7 +180,7 @@ private slots:
         // Named by its caption, which is all a description would repeat.
         QTest::newRow("Text3") << "Text3" << twips(5160, 11640, 4335, 495) << boxCentred << "";
         QTest::newRow("Text2") << "Text2" << twips(10320, 1080, 3855, 11535) << 0
-                               << "Statistics report";
+                               << "A line for each number's count, each outside bet and the total";
     }
     void controls()
     {

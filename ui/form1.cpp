@@ -235,7 +235,9 @@ void Form1::buildSingleControls()
     m_controls[Label5]->setAccessibleDescription(QStringLiteral("Total Games"));
     m_text2->setLinesToShow(kReportLineCount);
     m_text2->setAccessibleName(QStringLiteral("Statistics"));
-    m_text2->setAccessibleDescription(QStringLiteral("Statistics report"));
+    // What the report holds, which its name alone does not say.
+    m_text2->setAccessibleDescription(
+        QStringLiteral("A line for each number's count, each outside bet and the total"));
     m_text3->setAccessibleName(QStringLiteral("Number of Games to be played"));
     label(Label3)->setBuddy(m_text1);
     label(Label4)->setBuddy(m_controls[Label5]);
