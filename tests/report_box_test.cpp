@@ -31,6 +31,12 @@ QString report(int seed)
     return text + QStringLiteral("\r\nTotal Games: %1").arg(seed * 111);
 }
 
+// The first `count` lines of report(seed).
+QString reportLines(int seed, int count)
+{
+    return report(seed).split(QStringLiteral("\r\n")).first(count).join(QStringLiteral("\r\n"));
+}
+
 QString shownLines(const QString &text)
 {
     return QString(text).replace("\r\n", "\n").replace('\r', '\n');
@@ -100,40 +106,73 @@ private slots:
     void cleanup() { m_window.reset(); }
 
     // Drawn lines and the document's own drawing are the same pixels, whatever the lines, the
-    // caret included while the box has the focus.
+    // caret included while the box has the focus, wherever the caret is and whatever the
+    // box's colours; the box gives back the text it was given, byte for byte.
     void linesLookAsTheDocument_data()
     {
-        QTest::addColumn<QString>("before"); // the text the document shows
-        QTest::addColumn<QString>("text");   // the text written next
-        QTest::addColumn<bool>("focused");
-        QTest::newRow("report at zero") << QString() << report(0) << false;
-        QTest::newRow("a report later") << report(3) << report(4) << false;
-        QTest::newRow("large counts") << report(5) << report(4000) << false;
-        QTest::newRow("empty") << report(2) << QString() << false;
-        QTest::newRow("lone CR and LF") << report(2) << QStringLiteral("a\rb\nc\r\n\r\nd") << false;
+        QTest::addColumn<QString>("before");   // the text the document shows
+        QTest::addColumn<QString>("text");     // the text written next
+        QTest::addColumn<int>("caretLine");    // -1: the box without the focus
+        QTest::addColumn<int>("caretColumn");  // -1: at the line's end
+        QTest::addColumn<QColor>("textColor"); // invalid: the platform's
+        const QColor platform;
+        QTest::newRow("report at zero") << QString() << report(0) << -1 << -1 << platform;
+        QTest::newRow("a report later") << report(3) << report(4) << -1 << -1 << platform;
+        QTest::newRow("large counts") << report(5) << report(4000) << -1 << -1 << platform;
+        QTest::newRow("empty") << report(2) << QString() << -1 << -1 << platform;
+        QTest::newRow("lone CR and LF")
+            << report(2) << QStringLiteral("a\rb\nc\r\n\r\nd") << -1 << -1 << platform;
         QTest::newRow("more lines than fit")
-            << QString() << report(1) + "\r\n" + report(2) << false;
-        QTest::newRow("a tab") << report(1) << QStringLiteral("a\tb\r\nc") << false;
-        QTest::newRow("accents") << report(1) << QStringLiteral("Zéro: 1\r\nÅ") << false;
-        QTest::newRow("wrapped") << report(1) << QString(200, u'8') + "\r\n1: 2" << false;
-        QTest::newRow("focused") << report(3) << report(4) << true;
+            << QString() << report(1) + "\r\n" + report(2) << -1 << -1 << platform;
+        QTest::newRow("a tab") << report(1) << QStringLiteral("a\tb\r\nc") << -1 << -1 << platform;
+        QTest::newRow("a tab after the last space")
+            << report(1) << QStringLiteral("c: 1\t2\r\n7: 3 4\t5") << -1 << -1 << platform;
+        QTest::newRow("accents") << report(1) << QStringLiteral("Zéro: 1\r\nÅ") << -1 << -1
+                                 << platform;
+        QTest::newRow("wrapped") << report(1) << QString(200, u'8') + "\r\n1: 2" << -1 << -1
+                                 << platform;
+        QTest::newRow("head and count too wide for one row together")
+            << report(1) << QString(25, u'8') + " " + QString(25, u'8') + "\r\n1: 2" << -1 << -1
+            << platform;
+        QTest::newRow("a text colour of its own")
+            << report(3) << report(4) << -1 << -1 << QColor(200, 0, 0);
+        QTest::newRow("focused") << report(3) << report(4) << 7 << -1 << platform;
         QTest::newRow("focused, caret past the new line's end")
-            << report(3000) << report(0) << true;
+            << report(3000) << report(0) << 7 << -1 << platform;
+        QTest::newRow("focused, caret inside a line that changes")
+            << report(3) << report(4) << 7 << 2 << platform;
+        QTest::newRow("focused, the caret's line gone")
+            << reportLines(3, 12) << QStringLiteral("0: 1\r\n1: 22\r\n2: 333") << 10 << 1
+            << platform;
+        QTest::newRow("focused, scrolled to the last line")
+            << report(1) + "\r\n" + report(2) << report(1) + "\r\n" + report(3) << 101 << -1
+            << platform;
     }
     void linesLookAsTheDocument()
     {
         QFETCH(QString, before);
         QFETCH(QString, text);
-        QFETCH(bool, focused);
+        QFETCH(int, caretLine);
+        QFETCH(int, caretColumn);
+        QFETCH(QColor, textColor);
         // A caret that does not blink, so that both drawings have it.
         QApplication::setCursorFlashTime(0);
+        if (textColor.isValid()) {
+            QPalette palette = m_box->palette();
+            palette.setColor(QPalette::Text, textColor);
+            m_box->setPalette(palette);
+        }
         m_box->setText(before);
         m_box->syncDocument();
-        if (focused) {
+        if (caretLine >= 0) {
             m_box->setFocus();
             QTRY_VERIFY(m_box->hasFocus());
-            QTextCursor caret(m_box->document()->findBlockByNumber(7));
-            caret.movePosition(QTextCursor::EndOfBlock);
+            QTextCursor caret(m_box->document()->findBlockByNumber(caretLine));
+            if (caretColumn < 0)
+                caret.movePosition(QTextCursor::EndOfBlock);
+            else
+                caret.movePosition(QTextCursor::NextCharacter, QTextCursor::MoveAnchor,
+                                   caretColumn);
             m_box->setTextCursor(caret);
         }
         m_box->setText(text);
@@ -143,6 +182,8 @@ private slots:
         m_box->syncDocument();
         QCOMPARE(m_box->display(), ReportBox::Display::Document);
         QCOMPARE(m_box->toPlainText(), shownLines(text));
+        QCOMPARE(m_box->text(), text);
+        QVERIFY(!m_box->textCursor().hasSelection());
         QCOMPARE(lines, drawn());
         QApplication::setCursorFlashTime(1000);
     }
