@@ -154,6 +154,7 @@ private slots:
         m_form.reset();
         QApplication::setFont(m_font);
         QApplication::setPalette(m_palette);
+        qApp->setStyleSheet(QString());
     }
 
     // All 51 lines of the report are drawn inside the box's viewport, the total last and
@@ -165,22 +166,28 @@ private slots:
     {
         QTest::addColumn<QString>("family"); // empty: the platform's
         QTest::addColumn<qreal>("points");   // 0: the platform's
+        QTest::addColumn<QString>("styleSheet");
         QTest::addColumn<bool>("whileOpen");
-        QTest::newRow("the platform's font") << QString() << 0.0 << false;
-        QTest::newRow("14 pt") << QString() << 14.0 << false;
-        QTest::newRow("20 pt") << QString() << 20.0 << false;
-        QTest::newRow("14 pt, set while open") << QString() << 14.0 << true;
+        QTest::newRow("the platform's font") << QString() << 0.0 << QString() << false;
+        QTest::newRow("14 pt") << QString() << 14.0 << QString() << false;
+        QTest::newRow("20 pt") << QString() << 20.0 << QString() << false;
+        QTest::newRow("14 pt, set while open") << QString() << 14.0 << QString() << true;
         for (qreal points = 9.5; points <= 16; points += 0.25) {
             QTest::addRow("Liberation Sans %g pt", points)
-                << QStringLiteral("Liberation Sans") << points << false;
+                << QStringLiteral("Liberation Sans") << points << QString() << false;
         }
         QTest::newRow("Liberation Sans 11 pt, set while open")
-            << QStringLiteral("Liberation Sans") << 11.0 << true;
+            << QStringLiteral("Liberation Sans") << 11.0 << QString() << true;
+        // A theme's style sheet that gives the box a frame 40 pixels thick.
+        const QString thickFrame = QStringLiteral("QPlainTextEdit { border: 40px solid gray }");
+        QTest::newRow("a thick frame") << QString() << 0.0 << thickFrame << false;
+        QTest::newRow("a thick frame, set while open") << QString() << 0.0 << thickFrame << true;
     }
     void wholeReportIsShown()
     {
         QFETCH(QString, family);
         QFETCH(qreal, points);
+        QFETCH(QString, styleSheet);
         QFETCH(bool, whileOpen);
         QFont font = QApplication::font();
         if (!family.isEmpty()) {
@@ -189,11 +196,15 @@ private slots:
         }
         if (points > 0)
             font.setPointSizeF(points);
-        if (!whileOpen)
+        const auto setUp = [&] {
             QApplication::setFont(font);
+            qApp->setStyleSheet(styleSheet);
+        };
+        if (!whileOpen)
+            setUp();
         newForm();
         if (whileOpen)
-            QApplication::setFont(font);
+            setUp();
         constexpr int kSpins = 37;
         for (int spin = 0; spin < kSpins; ++spin)
             m_form->SpinTick();
@@ -247,6 +258,26 @@ private slots:
                                     .arg(drawn.height())
                                     .arg(whole.width())
                                     .arg(whole.height())));
+        }
+
+        // The largest size that fits, to a quarter point: a quarter point more and the total's
+        // line would end past the viewport.
+        if (box->font().pointSizeF() < platform.pointSizeF()) {
+            QFont larger = box->font();
+            larger.setPointSizeF(larger.pointSizeF() + 0.25);
+            QPlainTextEdit tall;
+            tall.setFont(larger);
+            tall.setFrameStyle(QFrame::NoFrame);
+            tall.setPlainText(box->toPlainText());
+            tall.resize(box->viewport()->width(), box->viewport()->height() * 2);
+            tall.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&tall, kPatienceMs));
+            const QRect line = tall.cursorRect(QTextCursor(tall.document()->lastBlock()));
+            QVERIFY2(line.bottom() >= box->viewport()->height(),
+                     qPrintable(QStringLiteral("at %1 pt the total's line ends at %2 of %3")
+                                    .arg(larger.pointSizeF())
+                                    .arg(line.bottom())
+                                    .arg(box->viewport()->height())));
         }
 
         QAccessibleInterface *report = QAccessible::queryAccessibleInterface(box);

@@ -6,6 +6,8 @@
 #include "ui/report_box.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QMimeData>
 #include <QPaintEvent>
 #include <QPixmap>
 #include <QPushButton>
@@ -13,6 +15,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTimer>
 
 using namespace velorand;
 using namespace velorand::testing;
@@ -31,6 +34,12 @@ QString report(int seed)
     for (int k = 0; k < 12; ++k)
         text += QStringLiteral("%1: %2\r\n").arg(categories[k]).arg(seed * 37 + k * 11);
     return text + QStringLiteral("\r\nTotal Games: %1").arg(seed * 111);
+}
+
+// The first `count` lines of report(seed).
+QString reportLines(int seed, int count)
+{
+    return report(seed).split(QStringLiteral("\r\n")).first(count).join(QStringLiteral("\r\n"));
 }
 
 QString shownLines(const QString &text)
@@ -102,40 +111,73 @@ private slots:
     void cleanup() { m_window.reset(); }
 
     // Drawn lines and the document's own drawing are the same pixels, whatever the lines, the
-    // caret included while the box has the focus.
+    // caret included while the box has the focus, wherever the caret is and whatever the
+    // box's colours; the box gives back the text it was given, byte for byte.
     void linesLookAsTheDocument_data()
     {
-        QTest::addColumn<QString>("before"); // the text the document shows
-        QTest::addColumn<QString>("text");   // the text written next
-        QTest::addColumn<bool>("focused");
-        QTest::newRow("report at zero") << QString() << report(0) << false;
-        QTest::newRow("a report later") << report(3) << report(4) << false;
-        QTest::newRow("large counts") << report(5) << report(4000) << false;
-        QTest::newRow("empty") << report(2) << QString() << false;
-        QTest::newRow("lone CR and LF") << report(2) << QStringLiteral("a\rb\nc\r\n\r\nd") << false;
+        QTest::addColumn<QString>("before");   // the text the document shows
+        QTest::addColumn<QString>("text");     // the text written next
+        QTest::addColumn<int>("caretLine");    // -1: the box without the focus
+        QTest::addColumn<int>("caretColumn");  // -1: at the line's end
+        QTest::addColumn<QColor>("textColor"); // invalid: the platform's
+        const QColor platform;
+        QTest::newRow("report at zero") << QString() << report(0) << -1 << -1 << platform;
+        QTest::newRow("a report later") << report(3) << report(4) << -1 << -1 << platform;
+        QTest::newRow("large counts") << report(5) << report(4000) << -1 << -1 << platform;
+        QTest::newRow("empty") << report(2) << QString() << -1 << -1 << platform;
+        QTest::newRow("lone CR and LF")
+            << report(2) << QStringLiteral("a\rb\nc\r\n\r\nd") << -1 << -1 << platform;
         QTest::newRow("more lines than fit")
-            << QString() << report(1) + "\r\n" + report(2) << false;
-        QTest::newRow("a tab") << report(1) << QStringLiteral("a\tb\r\nc") << false;
-        QTest::newRow("accents") << report(1) << QStringLiteral("Zéro: 1\r\nÅ") << false;
-        QTest::newRow("wrapped") << report(1) << QString(200, u'8') + "\r\n1: 2" << false;
-        QTest::newRow("focused") << report(3) << report(4) << true;
+            << QString() << report(1) + "\r\n" + report(2) << -1 << -1 << platform;
+        QTest::newRow("a tab") << report(1) << QStringLiteral("a\tb\r\nc") << -1 << -1 << platform;
+        QTest::newRow("a tab after the last space")
+            << report(1) << QStringLiteral("c: 1\t2\r\n7: 3 4\t5") << -1 << -1 << platform;
+        QTest::newRow("accents") << report(1) << QStringLiteral("Zéro: 1\r\nÅ") << -1 << -1
+                                 << platform;
+        QTest::newRow("wrapped") << report(1) << QString(200, u'8') + "\r\n1: 2" << -1 << -1
+                                 << platform;
+        QTest::newRow("head and count too wide for one row together")
+            << report(1) << QString(25, u'8') + " " + QString(25, u'8') + "\r\n1: 2" << -1 << -1
+            << platform;
+        QTest::newRow("a text colour of its own")
+            << report(3) << report(4) << -1 << -1 << QColor(200, 0, 0);
+        QTest::newRow("focused") << report(3) << report(4) << 7 << -1 << platform;
         QTest::newRow("focused, caret past the new line's end")
-            << report(3000) << report(0) << true;
+            << report(3000) << report(0) << 7 << -1 << platform;
+        QTest::newRow("focused, caret inside a line that changes")
+            << report(3) << report(4) << 7 << 2 << platform;
+        QTest::newRow("focused, the caret's line gone")
+            << reportLines(3, 12) << QStringLiteral("0: 1\r\n1: 22\r\n2: 333") << 10 << 1
+            << platform;
+        QTest::newRow("focused, scrolled to the last line")
+            << report(1) + "\r\n" + report(2) << report(1) + "\r\n" + report(3) << 101 << -1
+            << platform;
     }
     void linesLookAsTheDocument()
     {
         QFETCH(QString, before);
         QFETCH(QString, text);
-        QFETCH(bool, focused);
+        QFETCH(int, caretLine);
+        QFETCH(int, caretColumn);
+        QFETCH(QColor, textColor);
         // A caret that does not blink, so that both drawings have it.
         QApplication::setCursorFlashTime(0);
+        if (textColor.isValid()) {
+            QPalette palette = m_box->palette();
+            palette.setColor(QPalette::Text, textColor);
+            m_box->setPalette(palette);
+        }
         m_box->setText(before);
         m_box->syncDocument();
-        if (focused) {
+        if (caretLine >= 0) {
             m_box->setFocus();
             QTRY_VERIFY_WITH_TIMEOUT(m_box->hasFocus(), kPatienceMs);
-            QTextCursor caret(m_box->document()->findBlockByNumber(7));
-            caret.movePosition(QTextCursor::EndOfBlock);
+            QTextCursor caret(m_box->document()->findBlockByNumber(caretLine));
+            if (caretColumn < 0)
+                caret.movePosition(QTextCursor::EndOfBlock);
+            else
+                caret.movePosition(QTextCursor::NextCharacter, QTextCursor::MoveAnchor,
+                                   caretColumn);
             m_box->setTextCursor(caret);
         }
         m_box->setText(text);
@@ -145,20 +187,23 @@ private slots:
         m_box->syncDocument();
         QCOMPARE(m_box->display(), ReportBox::Display::Document);
         QCOMPARE(m_box->toPlainText(), shownLines(text));
+        QCOMPARE(m_box->text(), text);
+        QVERIFY(!m_box->textCursor().hasSelection());
         QCOMPARE(lines, drawn());
         QApplication::setCursorFlashTime(1000);
     }
 
     // A change of the box's format between two frames of lines, as a run goes on: the next
     // frame's lines are laid out anew, in the new font, width, margin or text option, and are
-    // the pixels the document draws.
+    // the pixels the document draws. A change the widget hears of (font, size, colours, enabled
+    // state) shows at once, before the next write.
     void aNewFormatIsDrawnAnew_data()
     {
         QTest::addColumn<QString>("change");
         for (const char *change :
              {"larger font", "smaller font", "application font", "narrower box", "wider box",
               "document margin", "no wrapping", "tab stops", "right-to-left box",
-              "document margin, without wrapping"})
+              "document margin, without wrapping", "another text colour", "disabled"})
             QTest::newRow(change) << QString::fromLatin1(change);
     }
     void aNewFormatIsDrawnAnew()
@@ -199,9 +244,20 @@ private slots:
             option.setTabStopDistance(option.tabStopDistance() * 2);
         } else if (change == "right-to-left box") {
             m_box->setLayoutDirection(Qt::RightToLeft);
+        } else if (change == "another text colour") {
+            QPalette palette = m_box->palette();
+            palette.setColor(QPalette::Text, QColor(0, 0, 200));
+            m_box->setPalette(palette);
+        } else if (change == "disabled") {
+            m_box->setEnabled(false);
         }
         if (change == "no wrapping" || change == "tab stops")
             m_box->document()->setDefaultTextOption(option);
+        if (!change.contains("margin") && change != "no wrapping" && change != "tab stops") {
+            const QImage atOnce = drawn();
+            m_box->syncDocument();
+            QVERIFY(atOnce == drawn());
+        }
 
         m_box->setText(lines + report(5));
         m_box->showFrame();
@@ -259,7 +315,8 @@ private slots:
         QCOMPARE(m_box->display(), ReportBox::Display::Lines);
         QVERIFY(screenShowsWhatIsDrawn());
         for (const auto &[from, to] :
-             {std::pair{"\r\n3: 946", "\r\n3: 1"}, std::pair{"\r\n9: 131", "\r\nNine: 131"}}) {
+             {std::pair{"\r\n3: 946", "\r\n3: 1"}, std::pair{"\r\n9: 131", "\r\nNine: 131"},
+              std::pair{"0: 4\r\n", "0: 7\r\n"}}) {
             next.replace(QLatin1String(from), QLatin1String(to));
             m_box->setText(next);
             m_box->showFrame();
@@ -280,24 +337,32 @@ private slots:
     }
 
     // The box fits its lines again when the application's font changes while it is open, in
-    // the window it was made in or in one it was put into later: at the size a box made
-    // afterwards takes.
+    // the window it was made in, in one it was put into later, or as a window of its own: at
+    // the size a box made afterwards takes.
     void aNewApplicationFontIsFitted_data()
     {
-        QTest::addColumn<bool>("reparented");
-        QTest::newRow("made in the window") << false;
-        QTest::newRow("put into the window later") << true;
+        QTest::addColumn<QString>("where");
+        QTest::newRow("made in the window") << "made in the window";
+        QTest::newRow("put into the window later") << "put into the window later";
+        QTest::newRow("a window of its own") << "a window of its own";
     }
     void aNewApplicationFontIsFitted()
     {
-        QFETCH(bool, reparented);
+        QFETCH(QString, where);
         constexpr int kLines = 12;
         ReportBox *box = m_box;
-        if (reparented) {
+        std::unique_ptr<ReportBox> window;
+        if (where == "put into the window later") {
             box = new ReportBox;
             box->setParent(m_window.get());
             box->setGeometry(m_box->geometry());
             box->show();
+        } else if (where == "a window of its own") {
+            window = std::make_unique<ReportBox>();
+            box = window.get();
+            box->resize(m_box->size());
+            box->show();
+            QVERIFY(QTest::qWaitForWindowExposed(box, kPatienceMs));
         }
         box->setLinesToShow(kLines);
         const QFont before = QApplication::font();
@@ -314,36 +379,110 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(box->font().pointSizeF(), before.pointSizeF(), kPatienceMs);
     }
 
-    // The keyboard, the mouse, the focus and a screen reader find the document current.
+    // The box fits its lines again when its own style changes its frame: a frame 40 pixels
+    // thick leaves less room, and the box takes the size a box made with that frame takes.
+    void aNewFrameIsFitted()
+    {
+        constexpr int kLines = 12;
+        const QString thick = QStringLiteral("border: 40px solid gray");
+        m_box->setLinesToShow(kLines);
+        const QFont before = m_box->font();
+        m_box->setStyleSheet(thick);
+        ReportBox fresh(m_window.get());
+        fresh.setStyleSheet(thick);
+        fresh.setGeometry(m_box->geometry());
+        fresh.show();
+        fresh.setLinesToShow(kLines);
+        QVERIFY(fresh.font().pointSizeF() < before.pointSizeF());
+        QCOMPARE(m_box->font(), fresh.font());
+    }
+
+    // Whatever reads or acts on the document finds it current, with the focus elsewhere or on
+    // the box already: the focus, the mouse, the keyboard, an input method, a context menu and
+    // a drop (whose drag began before the last write); what it types or drops goes into the
+    // latest text.
     void documentIsCurrentForWhatActsOnIt_data()
     {
-        QTest::addColumn<int>("action");
-        QTest::newRow("focus") << 0;
-        QTest::newRow("mouse press") << 1;
-        QTest::newRow("key press") << 2;
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("focused");
+        for (const char *action : {"focus", "mouse press", "double click", "key press",
+                                   "input method", "context menu", "drop"}) {
+            QTest::newRow(action) << QString::fromLatin1(action) << false;
+            if (qstrcmp(action, "focus") != 0)
+                QTest::addRow("%s, focused", action) << QString::fromLatin1(action) << true;
+        }
     }
     void documentIsCurrentForWhatActsOnIt()
     {
-        QFETCH(int, action);
+        QFETCH(QString, action);
+        QFETCH(bool, focused);
         m_box->setText(report(1));
         m_box->syncDocument();
+        if (focused) {
+            m_box->setFocus();
+            QTRY_VERIFY_WITH_TIMEOUT(m_box->hasFocus(), kPatienceMs);
+        }
+        QMimeData dropped;
+        dropped.setText(QStringLiteral("x"));
+        const QPoint at(5, 5);
+        if (action == "drop") {
+            QDragEnterEvent enter(at, Qt::CopyAction, &dropped, Qt::LeftButton, {});
+            QCoreApplication::sendEvent(m_box->viewport(), &enter);
+        }
         m_box->setText(report(2));
         m_box->showFrame();
         QCOMPARE(m_box->display(), ReportBox::Display::Lines);
-        switch (action) {
-        case 0:
+        if (action == "focus") {
             m_box->setFocus();
             QTRY_VERIFY_WITH_TIMEOUT(m_box->hasFocus(), kPatienceMs);
-            break;
-        case 1:
-            QTest::mousePress(m_box->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
-            break;
-        case 2:
+        } else if (action == "mouse press") {
+            QTest::mousePress(m_box->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseRelease(m_box->viewport(), Qt::LeftButton, {}, at);
+        } else if (action == "double click") {
+            QTest::mouseDClick(m_box->viewport(), Qt::LeftButton, {}, at);
+        } else if (action == "key press") {
             QTest::keyClick(m_box, Qt::Key_End, Qt::ControlModifier);
-            break;
+        } else if (action == "input method") {
+            QInputMethodEvent commit;
+            commit.setCommitString(QStringLiteral("x"));
+            QCoreApplication::sendEvent(m_box, &commit);
+        } else if (action == "context menu") {
+            // The menu opens and is closed at once.
+            QTimer::singleShot(0, m_box, [] {
+                if (QWidget *menu = QApplication::activePopupWidget())
+                    menu->close();
+            });
+            QContextMenuEvent menu(QContextMenuEvent::Mouse, at,
+                                   m_box->viewport()->mapToGlobal(at));
+            QCoreApplication::sendEvent(m_box->viewport(), &menu);
+        } else if (action == "drop") {
+            QDropEvent drop(at, Qt::CopyAction, &dropped, Qt::LeftButton, {});
+            QCoreApplication::sendEvent(m_box->viewport(), &drop);
         }
         QCOMPARE(m_box->display(), ReportBox::Display::Document);
-        QCOMPARE(m_box->toPlainText(), shownLines(report(2)));
+        QString shown = m_box->toPlainText();
+        QCOMPARE(shown.count(u'x'), action == "input method" || action == "drop" ? 1 : 0);
+        QCOMPARE(shown.remove(u'x'), shownLines(report(2)));
+        QCOMPARE(QString(m_box->text()).remove(u'x'), report(2));
+    }
+
+    // The program's writes are not the user's to undo: after a rewrite there is nothing to
+    // undo, and an undo after typing takes back the typing alone.
+    void theProgramsWritesAreNotUndone()
+    {
+        m_box->setText(report(1));
+        m_box->syncDocument();
+        m_box->setText(report(2));
+        m_box->syncDocument();
+        QVERIFY(!m_box->document()->isUndoAvailable());
+        m_box->setFocus();
+        QTRY_VERIFY_WITH_TIMEOUT(m_box->hasFocus(), kPatienceMs);
+        m_box->moveCursor(QTextCursor::End);
+        QTest::keyClicks(m_box, "x");
+        QCOMPARE(m_box->text(), report(2) + "x");
+        QTest::keyClick(m_box, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(m_box->text(), report(2));
+        QVERIFY(!m_box->document()->isUndoAvailable());
     }
 };
 

@@ -304,9 +304,11 @@ void ReportBox::paintEvent(QPaintEvent *event)
     m_lines.draw(&painter, origin, first, event->region(), clip);
     const bool hasCaret = !isReadOnly() || (textInteractionFlags() & Qt::TextSelectableByKeyboard);
     if (hasCaret && context.cursorPosition >= 0) {
+        // Where the document puts it once it catches up: the caret's line and column, each
+        // within the lines there are now.
         const QTextCursor cursor = textCursor();
-        m_lines.drawCursor(&painter, origin, first, cursor.blockNumber(), cursor.positionInBlock(),
-                           cursorWidth());
+        const int line = std::min(cursor.blockNumber(), m_lines.lineCount() - 1);
+        m_lines.drawCursor(&painter, origin, first, line, cursor.positionInBlock(), cursorWidth());
     }
 }
 
