@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velorand developers
+// SPDX-License-Identifier: MIT
 // Memory probe: drives SpinTick directly on a real Form1 (no timer), letting the event loop
 // run between ticks as it would, and prints the resident set size at the checkpoints:
 //   spins=<n> rss_kib=<k>

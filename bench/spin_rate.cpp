@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velorand developers
+// SPDX-License-Identifier: MIT
 // Times a real run in a real window: opens Form1, clicks Start on a run of N games and waits
 // for the finish transition. Prints one line per run:
 //   <run> games=<N> seconds=<s> spins_per_s=<r> of_limit=<r/1000> frames_per_s=<f> missed=<m>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velorand developers
+// SPDX-License-Identifier: MIT
 // Start-up probe: opens a window and, at its first paint, prints the wall-clock time in
 // nanoseconds (CLOCK_REALTIME) and exits. The bench script takes the time before it starts the
 // process, so the difference is process start to first paint.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velorand developers
+// SPDX-License-Identifier: MIT
 // One SpinTick on a real Form1, report included; and one frame of the window: the report box's
 // display and the paint and flush after a frame's worth of ticks (16 at 1000 ticks a second and
 // 60 frames). Repetitions are the caller's (--benchmark_repetitions). Run on the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velorand developers
+// SPDX-License-Identifier: MIT
 #include "simulation/spin_tick.h"
 
 #include "simulation/board.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velorand developers
+// SPDX-License-Identifier: MIT
 // What a screen reader finds on the window: names, descriptions, roles, states and relations,
 // the report read as its text at once, the pieces of both kinds of box by offset, edits made
 // through the accessible interfaces, the pace at which a run's changes reach the reader and the

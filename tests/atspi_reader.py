@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 The Velorand developers
+# SPDX-License-Identifier: MIT
 """A screen reader's side of the accessibility bus, for the tests and the bench.
 
   atspi_reader.py check VELORAND   starts the program and checks, over AT-SPI, that its window

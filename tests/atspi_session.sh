@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Velorand developers
+# SPDX-License-Identifier: MIT
 # Runs a command with a screen reader's view of the desktop: a private D-Bus session, the
 # accessibility bus it starts on demand (at-spi-bus-launcher, and the registry on it) with
 # accessibility switched on, as a screen reader switches it on. Qt's applications in it report

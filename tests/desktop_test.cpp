@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velorand developers
+// SPDX-License-Identifier: MIT
 // The window on the desktops users have: the whole report shown whatever the platform theme
 // and the application's font (run here on the offscreen platform, and under GNOME's GTK theme
 // on an X server of its own), and the last number legible in a light and in a dark palette.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velorand developers
+// SPDX-License-Identifier: MIT
 // The frame pacer: a change made many times a second is painted once a frame and never lost;
 // a repaint() is painted at once; a frame asked for comes with frameStarting() first, and what
 // that makes dirty is painted in it. The window holds its ticks' repaints to frames.

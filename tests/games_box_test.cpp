@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velorand developers
+// SPDX-License-Identifier: MIT
 // What a user can type or paste into the games box, and into the report, through the real
 // window. The games box is compared as text with the total after every tick: a text that
 // spells a total the run will reach stops it there; any other text lets it run until Stop.

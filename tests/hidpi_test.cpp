@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velorand developers
+// SPDX-License-Identifier: MIT
 // The window on a real X server at twice the scale (QT_SCALE_FACTOR=2): the same layout at twice
 // the size in device pixels, edges on exact pixel boundaries, fonts at their point sizes. Saves
 // the capture as hidpi.png in the working folder for a look.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Velorand developers
+# SPDX-License-Identifier: MIT
 # The program as a desktop matches its windows to its menu entry: on Wayland its window's
 # app_id is the entry's name, on X11 its window's WM_CLASS is the entry's StartupWMClass. Runs
 # the program on the display the session gives (tests/wayland_session.sh or tests/x11_session.sh),

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Velorand developers
+# SPDX-License-Identifier: MIT
 # Installs the build into a scratch prefix, or unpacks its Debian package into a scratch root,
 # and checks that the binary, the manual page, the menu entry, the metainfo and the icon land
 # where a desktop looks for them; the menu entry and metainfo must pass their validators, and

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velorand developers
+// SPDX-License-Identifier: MIT
 // The window as it starts: every control's text, place, colours and font, the board and the
 // category grid as a whole, the icon, and texts that round-trip through every kind of control.
 #include "simulation/board.h"

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Velorand developers
+# SPDX-License-Identifier: MIT
 # Velorand without a display: with neither DISPLAY nor WAYLAND_DISPLAY, with an X display that
 # no server answers, with no Wayland compositor, and with a platform Qt does not have, it prints
 # one line that says what went wrong and exits with status 1.

@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 The Velorand developers
+# SPDX-License-Identifier: MIT
 """Velorand as an Orca user hears it: keys pressed as a hand presses them, and what Orca says.
 
   orca_driver.py report-run VELORAND       types 30000 into the games box, presses Start and

@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 The Velorand developers
+# SPDX-License-Identifier: MIT
 """Starts the system's Orca (/usr/bin/orca, with the arguments given) as one test's own.
 
 Orca 43 names its process "orca" (prctl PR_SET_NAME, in setProcessName of /usr/bin/orca) and

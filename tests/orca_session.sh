@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Velorand developers
+# SPDX-License-Identifier: MIT
 # Runs a command beside a screen reader that speaks into a file: the system's Orca on a private
 # accessibility bus switched on as a desktop does (tests/atspi_session.sh), speaking through a
 # speech-dispatcher of its own whose only output module, sd_generic, writes each utterance as it

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velorand developers
+// SPDX-License-Identifier: MIT
 // The report box's display: while a run writes it, the box draws the lines itself, exactly as
 // its document would, caret included, repainting only the lines a frame changed; once the
 // writes stop the document catches up; whatever reads or acts on the document finds it

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velorand developers
+// SPDX-License-Identifier: MIT
 #include "simulation/board.h"
 #include "simulation/spin_tick.h"
 #include "simulation_fixtures.h"

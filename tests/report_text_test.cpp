@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velorand developers
+// SPDX-License-Identifier: MIT
 // The report box in the window: its text as the ticks write it, CR LF breaks and all, the
 // display following it, and what the user types into it.
 #include "simulation/board.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velorand developers
+// SPDX-License-Identifier: MIT
 // The buttons and the timer through the run states, Reset's writes, the seeding at load, and
 // the keyboard focus through a run.
 #include "simulation/board.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velorand developers
+// SPDX-License-Identifier: MIT
 // The 1 ms tick source: every period a tick, each a delivery of its own, up to a bound per
 // wake-up; no tick once disabled, also inside a burst; and a run whose finish or Stop falls
 // inside a burst ends there. Bursts are driven through the source's own delivery of the periods

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Velorand developers
+# SPDX-License-Identifier: MIT
 # Runs a command as a client of its own headless Weston compositor, on Qt's wayland platform.
 # Usage: wayland_session.sh command [args...]
 set -euo pipefail

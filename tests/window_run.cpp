@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velorand developers
+// SPDX-License-Identifier: MIT
 // Drives a real Form1 for N ticks (default 10000) straight through SpinTick, the last of which
 // finishes the run, with the event loop running after every 16th tick so the window repaints
 // about as often as it does at 1000 ticks a second; then presses Reset and quits. Made to run

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velorand developers
+// SPDX-License-Identifier: MIT
 // Runs the window in a real event loop, on whatever display the environment gives, and checks
 // one way a session with it goes. Exits 0 when the check holds.
 //   quit              presses Quit in the middle of a run: exec() returns 0

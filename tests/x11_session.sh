@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Velorand developers
+# SPDX-License-Identifier: MIT
 # Runs a command on an X server of its own: a fresh Xvfb (1920x1080 unless told), with the
 # openbox window manager when --wm is given, on Qt's xcb platform whatever the caller's
 # environment says. Exits with the command's status. Any number of sessions can run at once:

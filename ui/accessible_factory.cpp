@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velorand developers
+// SPDX-License-Identifier: MIT
 #include "ui/accessible_factory.h"
 
 #include "ui/accessible_updates.h"

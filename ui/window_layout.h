@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velorand developers
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The window's layout as tables, in twips (1/1440 inch; 15 twips to a pixel at 96 dpi), measured
