@@ -300,6 +300,12 @@ private slots:
         QTest::newRow("dark palette") << darkPalette() << false;
         QTest::newRow("dark palette, set while open") << darkPalette() << true;
         QTest::newRow("green palette") << greenPalette() << false;
+        // No colour of the theme's reads at 4.5:1 on the disabled base: the best it has, its
+        // text colour, stands.
+        QTest::newRow("a theme without a legible colour")
+            << themePalette(QColor(0x77, 0x77, 0x77), QColor(0xa8, 0xa8, 0xa8),
+                            QColor(0x90, 0x90, 0x90), QColor(0xa0, 0xa0, 0xa0))
+            << false;
     }
     void lastNumberIsLegible()
     {
@@ -332,6 +338,10 @@ private slots:
                 .arg(contrast(greyed.text, greyed.background), 0, 'f', 2)
                 .arg(enabled.text & 0xffffff, 6, 16, QChar(u'0'));
         };
+        if (contrast(enabled.text, greyed.background) < 4.5) {
+            QVERIFY2(greyed.text == enabled.text, qPrintable(describe()));
+            return;
+        }
         QVERIFY2(contrast(greyed.text, greyed.background) >= 4.5, qPrintable(describe()));
         const double low = std::min(luminance(greyed.background), luminance(enabled.text));
         const double high = std::max(luminance(greyed.background), luminance(enabled.text));

@@ -9,6 +9,9 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QMimeData>
 #include <QPaintEvent>
 #include <QPixmap>
@@ -36,6 +39,20 @@ QString report(int seed)
     for (int k = 0; k < 12; ++k)
         text += QStringLiteral("%1: %2\r\n").arg(categories[k]).arg(seed * 37 + k * 11);
     return text + QStringLiteral("\r\nTotal Games: %1").arg(seed * 111);
+}
+
+// A 10-point font of the first installed family whose lines have a pixel or more of leading;
+// a default font when there is none.
+QFont fontWithLeading()
+{
+    for (const QString &family : QFontDatabase::families()) {
+        QFont font;
+        font.setFamilies({family});
+        font.setPointSizeF(10);
+        if (QFontMetricsF(font).leading() >= 1 && QFontInfo(font).family() == family)
+            return font;
+    }
+    return QFont(QString(), -1);
 }
 
 // The first `count` lines of report(seed).
@@ -131,6 +148,8 @@ private slots:
             << report(2) << QStringLiteral("a\rb\nc\r\n\r\nd") << -1 << -1 << platform;
         QTest::newRow("more lines than fit")
             << QString() << report(1) + "\r\n" + report(2) << -1 << -1 << platform;
+        QTest::newRow("a break at the end")
+            << report(1) << QStringLiteral("a\r\nb\r\n") << -1 << -1 << platform;
         QTest::newRow("a tab") << report(1) << QStringLiteral("a\tb\r\nc") << -1 << -1 << platform;
         QTest::newRow("a tab after the last space")
             << report(1) << QStringLiteral("c: 1\t2\r\n7: 3 4\t5") << -1 << -1 << platform;
@@ -205,7 +224,8 @@ private slots:
         for (const char *change :
              {"larger font", "smaller font", "application font", "narrower box", "wider box",
               "document margin", "no wrapping", "tab stops", "right-to-left box",
-              "document margin, without wrapping", "another text colour", "disabled"})
+              "document margin, without wrapping", "another text colour", "disabled",
+              "a font with leading"})
             QTest::newRow(change) << QString::fromLatin1(change);
     }
     void aNewFormatIsDrawnAnew()
@@ -252,6 +272,12 @@ private slots:
             m_box->setPalette(palette);
         } else if (change == "disabled") {
             m_box->setEnabled(false);
+        } else if (change == "a font with leading") {
+            // A face that leaves room between its lines, as the URW fonts do (2.6 pixels at
+            // 10 pt; the set-up installs fonts-urw-base35).
+            font = fontWithLeading();
+            QVERIFY2(font.pointSizeF() > 0, "no font with leading is installed");
+            m_box->setFont(font);
         }
         if (change == "no wrapping" || change == "tab stops")
             m_box->document()->setDefaultTextOption(option);
