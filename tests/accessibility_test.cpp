@@ -14,6 +14,7 @@
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QTextCursor>
@@ -38,20 +39,49 @@ namespace {
 struct Heard {
     QObject *object;
     QAccessible::Event type;
-    int position = -1; // of a text update
-    QString removed;   // of a text update
-    QString inserted;  // of a text update
+    int position = -1; // of a text change, or the caret moved to
+    QString removed;   // of a text change
+    QString inserted;  // of a text change
+    QString name;      // a label's name, as a reader reads it with a change of it
+    QString shown;     // a one-line box's text as the event went
+    int caret = -1;    // a one-line box's caret as the event went
 };
 QList<Heard> heard;
 
 void recordEvent(QAccessibleEvent *event)
 {
-    Heard entry{event->object(), event->type(), -1, {}, {}};
-    if (event->type() == QAccessible::TextUpdated) {
+    Heard entry{event->object(), event->type(), -1, {}, {}, {}, {}, -1};
+    switch (event->type()) {
+    case QAccessible::TextUpdated: {
         auto *update = static_cast<QAccessibleTextUpdateEvent *>(event);
         entry.position = update->changePosition();
         entry.removed = update->textRemoved();
         entry.inserted = update->textInserted();
+        break;
+    }
+    case QAccessible::TextInserted: {
+        auto *insert = static_cast<QAccessibleTextInsertEvent *>(event);
+        entry.position = insert->changePosition();
+        entry.inserted = insert->textInserted();
+        break;
+    }
+    case QAccessible::TextRemoved: {
+        auto *remove = static_cast<QAccessibleTextRemoveEvent *>(event);
+        entry.position = remove->changePosition();
+        entry.removed = remove->textRemoved();
+        break;
+    }
+    case QAccessible::TextCaretMoved:
+        entry.position = static_cast<QAccessibleTextCursorEvent *>(event)->cursorPosition();
+        break;
+    default:
+        break;
+    }
+    if (auto *label = qobject_cast<QLabel *>(event->object()))
+        entry.name = label->text();
+    if (auto *box = qobject_cast<QLineEdit *>(event->object())) {
+        entry.shown = box->text();
+        entry.caret = box->cursorPosition();
     }
     heard.append(entry);
 }
@@ -69,6 +99,27 @@ QList<Heard> heardOf(QObject *object)
     std::copy_if(heard.cbegin(), heard.cend(), std::back_inserter(of),
                  [&](const Heard &entry) { return entry.object == object; });
     return of;
+}
+
+// The last event of `type` told of `object`, or null.
+const Heard *lastOf(QObject *object, QAccessible::Event type)
+{
+    const auto last = std::find_if(heard.crbegin(), heard.crend(), [&](const Heard &entry) {
+        return entry.object == object && entry.type == type;
+    });
+    return last == heard.crend() ? nullptr : &*last;
+}
+
+// What a reader that knew `known` of a control's text makes of it from the changes it was told
+// since.
+QString replayed(QObject *object, QString known)
+{
+    for (const Heard &entry : heardOf(object)) {
+        if (entry.type == QAccessible::TextInserted || entry.type == QAccessible::TextRemoved ||
+            entry.type == QAccessible::TextUpdated)
+            known.replace(entry.position, entry.removed.size(), entry.inserted);
+    }
+    return known;
 }
 
 // The text a reader reads from a widget.
@@ -165,27 +216,106 @@ private slots:
         QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Velorand"));
     }
 
-    // Every count is labelled by its tile and every category counter by its title, so that a
-    // reader can say what a number counts; names stay the controls' texts.
-    void countersAreLabelledByWhatTheyCount()
+    // Every readout is labelled by its caption alone, and the caption labels it alone, so that
+    // a reader can say what a number counts or a box holds: a count by its tile, a category
+    // counter by its title, the last number, the total and the games box by the captions
+    // above them. The readout's name stays its own.
+    void everyReadoutIsLabelledByItsCaption_data()
     {
-        const auto labelOf = [](QWidget *widget) -> QString {
-            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(widget);
-            const auto relations = iface->relations(QAccessible::Label);
-            return relations.size() == 1 ? relations.first().first->text(QAccessible::Name)
-                                         : QStringLiteral("%1 labels").arg(relations.size());
-        };
-        for (int n = 0; n <= 36; ++n) {
-            QCOMPARE(labelOf(m_form->widget(Label2(n))), QString::number(n));
-            QCOMPARE(QAccessible::queryAccessibleInterface(m_form->widget(Label2(n)))
-                         ->text(QAccessible::Name),
-                     QStringLiteral("0"));
-        }
-        const QStringList titles = {"Red",       "Black",      "Even",       "Odd",
-                                    "1-18",      "19-36",      "1st Dozen",  "2nd Dozen",
-                                    "3rd Dozen", "1st Column", "2nd Column", "3rd Column"};
+        QTest::addColumn<QString>("readout");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("captionText");
+        QTest::addColumn<QString>("name");
+        for (int n = 0; n <= 36; ++n)
+            QTest::addRow("count %d", n)
+                << QStringLiteral("Label2(%1)").arg(n) << QStringLiteral("Label1(%1)").arg(n)
+                << QString::number(n) << "0";
+        const std::pair<int, const char *> titles[] = {
+            {0, "Red"},       {1, "Black"},      {2, "Even"},       {3, "Odd"},
+            {4, "1-18"},      {5, "19-36"},      {11, "1st Dozen"}, {10, "2nd Dozen"},
+            {9, "3rd Dozen"}, {7, "1st Column"}, {6, "2nd Column"}, {8, "3rd Column"}};
         for (int k = 0; k < 12; ++k)
-            QCOMPARE(labelOf(m_form->widget(Label7(k))), titles[k]);
+            QTest::addRow("%s counter", titles[k].second)
+                << QStringLiteral("Label7(%1)").arg(k)
+                << QStringLiteral("Label6(%1)").arg(titles[k].first) << titles[k].second << "0";
+        QTest::newRow("the last number") << "Text1"
+                                         << "Label3"
+                                         << "Number"
+                                         << "Number";
+        QTest::newRow("the total") << "Label5"
+                                   << "Label4"
+                                   << "Total Games"
+                                   << "0";
+        QTest::newRow("the games box") << "Text3"
+                                       << "Label8"
+                                       << "Number of Games to be played"
+                                       << "Number of Games to be played";
+    }
+    void everyReadoutIsLabelledByItsCaption()
+    {
+        QFETCH(QString, readout);
+        QFETCH(QString, caption);
+        QFETCH(QString, captionText);
+        QFETCH(QString, name);
+        QAccessibleInterface *read = QAccessible::queryAccessibleInterface(child(readout));
+        QAccessibleInterface *captioned = QAccessible::queryAccessibleInterface(child(caption));
+        const auto objectsOf = [](QAccessibleInterface *iface, QAccessible::Relation relation) {
+            QStringList objects;
+            for (const auto &[other, how] : iface->relations(relation))
+                objects.append(other->object()->objectName());
+            return objects;
+        };
+        QCOMPARE(objectsOf(read, QAccessible::Label), QStringList{caption});
+        QCOMPARE(objectsOf(captioned, QAccessible::Labelled), QStringList{readout});
+        QCOMPARE(captioned->text(QAccessible::Name), captionText);
+        QCOMPARE(read->text(QAccessible::Name), name);
+    }
+
+    // What a reader presents each box and button as: its role, its name, and the states that
+    // say whether the user can type into it. The last number is a box, greyed.
+    void controlsReadAsWhatTheyAre_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("role");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("editable");
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<bool>("disabled");
+        QTest::addColumn<bool>("multiLine");
+        QTest::addColumn<bool>("selectableText");
+        const int box = QAccessible::EditableText;
+        QTest::newRow("the games box") << "Text3" << box << "Number of Games to be played" << true
+                                       << false << false << false << true;
+        QTest::newRow("the last number")
+            << "Text1" << box << "Number" << true << false << true << false << true;
+        QTest::newRow("the report")
+            << "Text2" << box << "Statistics" << true << false << false << true << true;
+        QTest::newRow("Start") << "Command1" << int(QAccessible::Button) << "Start" << false
+                               << false << false << false << false;
+        QTest::newRow("Stop") << "Command2" << int(QAccessible::Button) << "Stop" << false << false
+                              << true << false << false;
+        QTest::newRow("the total") << "Label5" << int(QAccessible::StaticText) << "0" << false
+                                   << true << false << false << false;
+    }
+    void controlsReadAsWhatTheyAre()
+    {
+        QFETCH(QString, control);
+        QFETCH(int, role);
+        QFETCH(QString, name);
+        QFETCH(bool, editable);
+        QFETCH(bool, readOnly);
+        QFETCH(bool, disabled);
+        QFETCH(bool, multiLine);
+        QFETCH(bool, selectableText);
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(child(control));
+        QCOMPARE(iface->role(), QAccessible::Role(role));
+        QCOMPARE(iface->text(QAccessible::Name), name);
+        const QAccessible::State state = iface->state();
+        QCOMPARE(bool(state.editable), editable);
+        QCOMPARE(bool(state.readOnly), readOnly);
+        QCOMPARE(bool(state.disabled), disabled);
+        QCOMPARE(bool(state.multiLine), multiLine);
+        QCOMPARE(bool(state.selectableText), selectableText);
     }
 
     // Both kinds of box answer every piece a reader can ask for, at every offset from 0 to the
@@ -314,6 +444,131 @@ private slots:
         QCOMPARE(m_form->text(Label5), "501");
         QCOMPARE(countOf(total, QAccessible::NameChanged), 1);
         m_form->StopRun();
+    }
+
+    // While a run goes on, a reader hears it once a second, not only at its end: the total and
+    // the counts, which agree with each other as they stood when told, and the last number's
+    // text and caret, which leave the reader's copy of the box equal to the box.
+    void aRunIsToldWhileItGoesOn()
+    {
+        newForm({5, 31}); // the last number's length changes every spin, and its caret with it
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get(), kPatienceMs));
+        m_form->setText(Text3, "1000000");
+        m_form->SpinTick();
+        click(Command3); // Reset: the reader has heard the last number, and heard it emptied
+        QWidget *lastNumber = m_form->widget(Text1);
+        QCOMPARE(readerText(lastNumber), QString());
+        heard.clear();
+        click(Command1);
+        QVERIFY(m_form->widget(Command2)->hasFocus());
+        QWidget *total = m_form->widget(Label5);
+        QTRY_VERIFY_WITH_TIMEOUT(countOf(total, QAccessible::NameChanged) > 0, kPatienceMs);
+        QVERIFY(m_form->timer()->isEnabled());
+
+        const Heard *told = lastOf(total, QAccessible::NameChanged);
+        const Heard *five = lastOf(m_form->widget(Label2(5)), QAccessible::NameChanged);
+        const Heard *thirtyOne = lastOf(m_form->widget(Label2(31)), QAccessible::NameChanged);
+        QVERIFY(five && thirtyOne);
+        QVERIFY(told->name.toInt() >= 2);
+        QCOMPARE(five->name.toInt() + thirtyOne->name.toInt(), told->name.toInt());
+
+        const QList<Heard> ofLastNumber = heardOf(lastNumber);
+        QVERIFY(!ofLastNumber.isEmpty());
+        const Heard &last = ofLastNumber.last();
+        QVERIFY(!last.shown.isEmpty());
+        QCOMPARE(replayed(lastNumber, {}), last.shown);
+        const Heard *caret = lastOf(lastNumber, QAccessible::TextCaretMoved);
+        QVERIFY(caret);
+        QCOMPARE(caret->position, last.caret);
+        m_form->StopRun();
+    }
+
+    // The line a reader reads at, before and after an offset: a line is its text and the
+    // break that ends it, so the line at a break is the line the break ends, and the line at
+    // the end is the empty piece there (a reader at the end asks at the character before it).
+    // The report reads with its breaks as one character each; a one-line box is one line.
+    void linesAreReadWithTheirBreaks_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("ask");
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("end");
+        // Read as "0: 12\n\n1: 7": a line, an empty line, the last line.
+        const QString report = QStringLiteral("0: 12\r\n\r\n1: 7");
+        QTest::newRow("report at the start") << "Text2" << report << "at" << 0 << "0: 12\n"
+                                             << 0 << 6;
+        QTest::newRow("report at a line's last character")
+            << "Text2" << report << "at" << 4 << "0: 12\n"
+            << 0 << 6;
+        QTest::newRow("report at a line's break") << "Text2" << report << "at" << 5 << "0: 12\n"
+                                                  << 0 << 6;
+        QTest::newRow("report at an empty line") << "Text2" << report << "at" << 6 << "\n"
+                                                 << 6 << 7;
+        QTest::newRow("report at the last line")
+            << "Text2" << report << "at" << 7 << "1: 7" << 7 << 11;
+        QTest::newRow("report at the last character")
+            << "Text2" << report << "at" << 10 << "1: 7" << 7 << 11;
+        QTest::newRow("report at the end") << "Text2" << report << "at" << 11 << "" << 11 << 11;
+        QTest::newRow("report before the first line")
+            << "Text2" << report << "before" << 5 << "" << 5 << 5;
+        QTest::newRow("report before the line after a break")
+            << "Text2" << report << "before" << 6 << "0: 12\n"
+            << 0 << 6;
+        QTest::newRow("report before the last line") << "Text2" << report << "before" << 7 << "\n"
+                                                     << 6 << 7;
+        QTest::newRow("report before the end") << "Text2" << report << "before" << 11 << "\n"
+                                               << 6 << 7;
+        QTest::newRow("report after the first line") << "Text2" << report << "after" << 0 << "\n"
+                                                     << 6 << 7;
+        QTest::newRow("report after a line's break") << "Text2" << report << "after" << 5 << "\n"
+                                                     << 6 << 7;
+        QTest::newRow("report after an empty line")
+            << "Text2" << report << "after" << 6 << "1: 7" << 7 << 11;
+        QTest::newRow("report after the last line")
+            << "Text2" << report << "after" << 7 << "" << 11 << 11;
+        for (const char *box : {"Text1", "Text3"}) {
+            QTest::addRow("%s at the start", box) << box << "1000"
+                                                  << "at" << 0 << "1000" << 0 << 4;
+            QTest::addRow("%s at the last character", box) << box << "1000"
+                                                           << "at" << 3 << "1000" << 0 << 4;
+            QTest::addRow("%s at the end", box) << box << "1000"
+                                                << "at" << 4 << "" << 4 << 4;
+            QTest::addRow("%s before", box) << box << "1000"
+                                            << "before" << 2 << "" << 2 << 2;
+            QTest::addRow("%s after", box) << box << "1000"
+                                           << "after" << 2 << "" << 4 << 4;
+        }
+    }
+    void linesAreReadWithTheirBreaks()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, text);
+        QFETCH(QString, ask);
+        QFETCH(int, offset);
+        QFETCH(QString, line);
+        QFETCH(int, start);
+        QFETCH(int, end);
+        QWidget *widget = child(box);
+        if (box == "Text2")
+            m_form->reportBox()->setText(text);
+        else
+            static_cast<QLineEdit *>(widget)->setText(text);
+        QAccessibleTextInterface *lines =
+            QAccessible::queryAccessibleInterface(widget)->textInterface();
+        const Deadline deadline("a line");
+        int from = -1;
+        int to = -1;
+        const QString read =
+            ask == "at" ? lines->textAtOffset(offset, QAccessible::LineBoundary, &from, &to)
+            : ask == "before"
+                ? lines->textBeforeOffset(offset, QAccessible::LineBoundary, &from, &to)
+                : lines->textAfterOffset(offset, QAccessible::LineBoundary, &from, &to);
+        QCOMPARE(read, line);
+        QCOMPARE(std::pair(from, to), std::pair(start, end));
     }
 
     // Where a reader finds each character on the screen: inside its box, left to right along
@@ -645,22 +900,14 @@ private slots:
         QCOMPARE(count->text(QAccessible::Description), QStringLiteral("Count of 17"));
         auto *red = QAccessible::queryAccessibleInterface(m_form->widget(Label7(0)));
         QCOMPARE(red->text(QAccessible::Description), QStringLiteral("Red"));
-        auto *start = QAccessible::queryAccessibleInterface(m_form->widget(Command1));
-        QCOMPARE(start->text(QAccessible::Name), QStringLiteral("Start"));
 
         auto *games = QAccessible::queryAccessibleInterface(m_form->widget(Text3));
-        QCOMPARE(games->text(QAccessible::Name), QStringLiteral("Number of Games to be played"));
         QVERIFY(games->editableTextInterface());
         games->editableTextInterface()->replaceText(0, 4, QStringLiteral("250"));
         QCOMPARE(m_form->text(Text3), "250");
 
         // The report reads as its text at once, not as a display that waits for the next frame.
         auto *report = QAccessible::queryAccessibleInterface(m_form->widget(Text2));
-        QCOMPARE(report->role(), QAccessible::EditableText);
-        QVERIFY(report->state().multiLine);
-        QVERIFY(report->state().editable);
-        QVERIFY(!report->state().readOnly);
-        QCOMPARE(report->text(QAccessible::Name), QStringLiteral("Statistics"));
         QCOMPARE(report->text(QAccessible::Description),
                  QStringLiteral("A line for each number's count, each outside bet and the total"));
         QAccessibleTextInterface *reportText = report->textInterface();
