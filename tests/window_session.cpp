@@ -8,7 +8,9 @@
 //                     the X server holds its icon (_NET_WM_ICON)
 //   screenshot FILE   plays the default run to its end and saves the window as the display
 //                     shows it (scripts/screenshot)
-// A watchdog ends any session that has not ended within 20 s, with status 3.
+// A watchdog ends any session that has not ended within 50 s, with status 3: a hang, not a slow
+// run (a 1000-game run under AddressSanitizer on a loaded 2-core machine takes over 20 s), and
+// before CTest's own 60 s.
 #include "ui/form1.h"
 #include "ui/report_box.h"
 #include "ui/tick_source.h"
@@ -84,7 +86,7 @@ int main(int argc, char *argv[])
     if (mode == "placement" && argc == 4)
         return placement(window, std::stod(argv[2]), std::stod(argv[3]));
 
-    QTimer::singleShot(20000, &app, [] {
+    QTimer::singleShot(50000, &app, [] {
         std::fprintf(stderr, "window_session: the event loop did not end\n");
         QCoreApplication::exit(3);
     });
