@@ -5,6 +5,7 @@
 #include "ui/report_lines.h"
 
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QString>
 
 namespace velorand {
@@ -88,7 +89,7 @@ private:
     Display m_display = Display::Document;
     bool m_writingDocument = false;
     int m_linesToShow = 0;
-    QWidget *m_window = nullptr; // the window whose events the box watches
+    QPointer<QWidget> m_window; // the window whose events the box watches
     ReportLines m_lines;
 };
 
