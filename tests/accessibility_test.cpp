@@ -14,6 +14,7 @@
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -39,7 +40,8 @@ namespace {
 struct Heard {
     QObject *object;
     QAccessible::Event type;
-    int position = -1; // of a text change, or the caret moved to
+    int position = -1; // of a text change, the caret moved to, or a selection's start
+    int end = -1;      // a selection's end
     QString removed;   // of a text change
     QString inserted;  // of a text change
     QString name;      // a label's name, as a reader reads it with a change of it
@@ -50,7 +52,7 @@ QList<Heard> heard;
 
 void recordEvent(QAccessibleEvent *event)
 {
-    Heard entry{event->object(), event->type(), -1, {}, {}, {}, {}, -1};
+    Heard entry{event->object(), event->type(), -1, -1, {}, {}, {}, {}, -1};
     switch (event->type()) {
     case QAccessible::TextUpdated: {
         auto *update = static_cast<QAccessibleTextUpdateEvent *>(event);
@@ -74,6 +76,12 @@ void recordEvent(QAccessibleEvent *event)
     case QAccessible::TextCaretMoved:
         entry.position = static_cast<QAccessibleTextCursorEvent *>(event)->cursorPosition();
         break;
+    case QAccessible::TextSelectionChanged: {
+        auto *selection = static_cast<QAccessibleTextSelectionEvent *>(event);
+        entry.position = selection->selectionStart();
+        entry.end = selection->selectionEnd();
+        break;
+    }
     default:
         break;
     }
@@ -110,13 +118,18 @@ const Heard *lastOf(QObject *object, QAccessible::Event type)
     return last == heard.crend() ? nullptr : &*last;
 }
 
+bool isTextChange(const Heard &entry)
+{
+    return entry.type == QAccessible::TextInserted || entry.type == QAccessible::TextRemoved ||
+           entry.type == QAccessible::TextUpdated;
+}
+
 // What a reader that knew `known` of a control's text makes of it from the changes it was told
 // since.
 QString replayed(QObject *object, QString known)
 {
     for (const Heard &entry : heardOf(object)) {
-        if (entry.type == QAccessible::TextInserted || entry.type == QAccessible::TextRemoved ||
-            entry.type == QAccessible::TextUpdated)
+        if (isTextChange(entry))
             known.replace(entry.position, entry.removed.size(), entry.inserted);
     }
     return known;
@@ -214,6 +227,16 @@ private slots:
         QAccessibleInterface *window = QAccessible::queryAccessibleInterface(m_form.get());
         QCOMPARE(window->role(), QAccessible::Window);
         QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Velorand"));
+        // Nothing inside it reads as another window: not the report's viewport, a plain widget.
+        QList<QAccessibleInterface *> inside;
+        for (int i = 0; i < window->childCount(); ++i)
+            inside.append(window->child(i));
+        for (int n = 0; n < inside.size(); ++n) {
+            QCOMPARE_NE(inside[n]->role(), QAccessible::Window);
+            for (int i = 0; i < inside[n]->childCount(); ++i)
+                inside.append(inside[n]->child(i));
+        }
+        QVERIFY(inside.size() > 100);
     }
 
     // Every readout is labelled by its caption alone, and the caption labels it alone, so that
@@ -396,6 +419,17 @@ private slots:
             QCOMPARE(pieces->textBeforeOffset(4, QAccessible::CharBoundary, &start, &end),
                      QStringLiteral("0"));
         }
+        if (text == " 1000") {
+            // The stretch before the first word, then the word.
+            int start = -1;
+            int end = -1;
+            QCOMPARE(pieces->textAtOffset(0, QAccessible::WordBoundary, &start, &end),
+                     QStringLiteral(" "));
+            QCOMPARE(std::pair(start, end), std::pair(0, 1));
+            QCOMPARE(pieces->textAtOffset(1, QAccessible::WordBoundary, &start, &end),
+                     QStringLiteral("1000"));
+            QCOMPARE(std::pair(start, end), std::pair(1, 5));
+        }
     }
 
     // A run's changes reach the platform held and coalesced: nothing of the labels while the
@@ -436,14 +470,89 @@ private slots:
         });
         QVERIFY(update != heard.cend());
         QCOMPARE(update->inserted, QStringLiteral("31"));
-
-        // The finish passes on what is held at once.
-        heard.clear();
-        m_form->setText(Text3, "501");
-        m_form->SpinTick();
-        QCOMPARE(m_form->text(Label5), "501");
-        QCOMPARE(countOf(total, QAccessible::NameChanged), 1);
         m_form->StopRun();
+    }
+
+    // A change of the program's reaches a reader once it has been held for the interval, with
+    // no further change to bring it: not at once, and not lost. The end of a run, which tells
+    // what is held, starts the next hold afresh.
+    void aProgramWriteIsHeldForTheInterval_data()
+    {
+        QTest::addColumn<bool>("afterARun");
+        QTest::newRow("the first write") << false;
+        // A run of 200 games and more lasts a fifth of the interval and more: a hold left over
+        // from it would end that much early.
+        QTest::newRow("a write after a run") << true;
+    }
+    void aProgramWriteIsHeldForTheInterval()
+    {
+        QFETCH(bool, afterARun);
+        if (afterARun) {
+            m_form->setText(Text3, "1000000");
+            m_form->StartRun();
+            QTRY_VERIFY_WITH_TIMEOUT(std::stoi(m_form->text(Label5)) >= 200, kPatienceMs);
+            m_form->StopRun();
+        }
+        AccessibleUpdates::instance().flush();
+        heard.clear();
+        QWidget *total = m_form->widget(Label5);
+        QElapsedTimer held;
+        held.start();
+        {
+            const AccessibleUpdates::ProgramWrite programWrite;
+            m_form->setText(Label5, "7");
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(countOf(total, QAccessible::NameChanged), 1, kPatienceMs);
+        // A timer may fire a little early, never by a tenth of its interval.
+        QVERIFY(held.elapsed() >= AccessibleUpdates::kIntervalMs * 9 / 10);
+        QCOMPARE(lastOf(total, QAccessible::NameChanged)->name, QStringLiteral("7"));
+    }
+
+    // The end of a run tells a reader what is held at once, without the interval: after the
+    // last game, Stop or Reset the total, the counts and the last number it has been told are
+    // the window's.
+    void theEndOfARunIsToldAtOnce_data()
+    {
+        QTest::addColumn<QString>("end");
+        QTest::newRow("the last game") << "last game";
+        QTest::newRow("Stop") << "Stop";
+        QTest::newRow("Reset") << "Reset";
+    }
+    void theEndOfARunIsToldAtOnce()
+    {
+        QFETCH(QString, end);
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get(), kPatienceMs));
+        QWidget *lastNumber = m_form->widget(Text1);
+        QString known;
+        const auto listen = [&] {
+            known = readerText(lastNumber);
+            heard.clear();
+        };
+        m_form->setText(Text3, "20");
+        m_form->SpinTick(); // the reader hears the last number's first text at once
+        listen();
+        m_form->StartRun();
+        for (int spin = 0; spin < 10; ++spin)
+            m_form->SpinTick();
+        if (end == "last game") {
+            while (m_form->timer()->isEnabled())
+                m_form->SpinTick();
+            QCOMPARE(m_form->text(Label5), "20");
+        } else {
+            click(Command2);
+            if (end == "Reset") {
+                listen();
+                click(Command3);
+                QCOMPARE(m_form->text(Label5), "0");
+            }
+        }
+        for (const ControlId id : {Label5, Label2(17), Label2(0)}) {
+            const Heard *told = lastOf(m_form->widget(id), QAccessible::NameChanged);
+            QVERIFY(told);
+            QCOMPARE(told->name.toStdString(), m_form->text(id));
+        }
+        QCOMPARE(replayed(lastNumber, known), QString::fromStdString(m_form->text(Text1)));
     }
 
     // While a run goes on, a reader hears it once a second, not only at its end: the total and
@@ -481,6 +590,14 @@ private slots:
         const Heard *caret = lastOf(lastNumber, QAccessible::TextCaretMoved);
         QVERIFY(caret);
         QCOMPARE(caret->position, last.caret);
+        // The text goes first: each caret lies in the text the reader has been told by then.
+        QString copy;
+        for (const Heard &entry : ofLastNumber) {
+            if (isTextChange(entry))
+                copy.replace(entry.position, entry.removed.size(), entry.inserted);
+            else if (entry.type == QAccessible::TextCaretMoved)
+                QVERIFY2(entry.position <= copy.size(), qPrintable(copy));
+        }
         m_form->StopRun();
     }
 
@@ -571,6 +688,42 @@ private slots:
         QCOMPARE(std::pair(from, to), std::pair(start, end));
     }
 
+    // A control that goes while a change of it is held is forgotten: nothing is told of it,
+    // and a new control, even one made where it was, is new to the reader, its first text told
+    // at once.
+    void aControlThatGoesIsForgotten_data()
+    {
+        QTest::addColumn<bool>("toldBetween");
+        QTest::newRow("told before a new one") << true;
+        QTest::newRow("a new one at once") << false;
+    }
+    void aControlThatGoesIsForgotten()
+    {
+        QFETCH(bool, toldBetween);
+        auto *box = new QLineEdit(m_form.get());
+        {
+            const AccessibleUpdates::ProgramWrite programWrite;
+            box->setText("1"); // told at once
+            box->setText("2"); // held
+        }
+        delete box;
+        heard.clear();
+        if (toldBetween)
+            AccessibleUpdates::instance().flush();
+        // Most often where the one that went was.
+        box = new QLineEdit(m_form.get());
+        {
+            const AccessibleUpdates::ProgramWrite programWrite;
+            box->setText("3");
+        }
+        QCOMPARE(replayed(box, {}), QStringLiteral("3"));
+        AccessibleUpdates::instance().flush();
+        QVERIFY(std::none_of(heard.cbegin(), heard.cend(),
+                             [](const Heard &entry) { return entry.inserted.contains(u'2'); }));
+        QCOMPARE(replayed(box, {}), QStringLiteral("3"));
+        delete box;
+    }
+
     // Where a reader finds each character on the screen: inside its box, left to right along
     // a line, and the point in its middle read back as its offset.
     void charactersAreWhereTheyAreDrawn_data()
@@ -611,6 +764,177 @@ private slots:
                 continue;
             QVERIFY2(inside.contains(rect) && rect.width() > 0, qPrintable(what));
             QCOMPARE(chars->offsetAtPoint(rect.center()), offset);
+            if (offset > 0 && chars->text(offset - 1, offset) != "\n") {
+                const QRect before = chars->characterRect(offset - 1);
+                QCOMPARE(rect.top(), before.top());
+                // Each character starts where the one before ends, to the pixel it is drawn at.
+                QVERIFY2(std::abs(rect.left() - (before.left() + before.width())) <= 1,
+                         qPrintable(what));
+            }
+        }
+        if (box == "Text3") {
+            // The games box centres its text: as much room on its left as on its right.
+            const int left = chars->characterRect(0).left() - inside.left();
+            const QRect last = chars->characterRect(chars->characterCount() - 1);
+            const int right = inside.right() - last.right();
+            QVERIFY2(std::abs(left - right) <= 2,
+                     qPrintable(QStringLiteral("%1 %2").arg(left).arg(right)));
+        }
+    }
+
+    // A range of a box's text, as a reader asks for it: the offsets clamped to the text, an end
+    // before the start an empty range. The report's breaks read as one character each.
+    void aReaderReadsARange_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<QString>("read");
+        QTest::newRow("games box inside") << "Text3" << 1 << 3 << "00";
+        QTest::newRow("games box to its end") << "Text3" << 2 << 4 << "00";
+        QTest::newRow("games box past its end") << "Text3" << 3 << 9 << "0";
+        QTest::newRow("games box before its start") << "Text3" << -2 << 2 << "10";
+        QTest::newRow("games box backwards") << "Text3" << 3 << 1 << "";
+        QTest::newRow("report across a break") << "Text2" << 3 << 8 << "12\n1:";
+        QTest::newRow("report's last line") << "Text2" << 6 << 10 << "1: 7";
+    }
+    void aReaderReadsARange()
+    {
+        QFETCH(QString, box);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(QString, read);
+        m_form->reportBox()->setText(QStringLiteral("0: 12\r\n1: 7"));
+        QAccessibleTextInterface *text =
+            QAccessible::queryAccessibleInterface(child(box))->textInterface();
+        QCOMPARE(text->text(from, to), read);
+    }
+
+    // What a reader does to a box through its interfaces, as the user would do it: an edit goes
+    // through the box's own rules (and does nothing to the greyed last number), a selection set
+    // from either end is the box's own selection with its caret at that end, clamped to the
+    // text, and what the reader reads back.
+    void aReaderEditsAndSelects_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("text"); // the box's own text after
+        QTest::addColumn<int>("start");    // the selection after
+        QTest::addColumn<int>("end");
+        QTest::addColumn<int>("caret");
+        // The games box holds "1000", the last number "17", the report "0: 12\r\n1: 7".
+        QTest::newRow("games box replaced") << "Text3"
+                                            << "replace" << 0 << 4 << "250"
+                                            << "250" << 3 << 3 << 3;
+        QTest::newRow("games box's middle replaced") << "Text3"
+                                                     << "replace" << 1 << 3 << "25"
+                                                     << "1250" << 3 << 3 << 3;
+        QTest::newRow("games box inserted into") << "Text3"
+                                                 << "insert" << 2 << 2 << "5"
+                                                 << "10500" << 3 << 3 << 3;
+        QTest::newRow("games box deleted from") << "Text3"
+                                                << "delete" << 1 << 3 << ""
+                                                << "10" << 1 << 1 << 1;
+        QTest::newRow("games box selected forwards") << "Text3"
+                                                     << "select" << 1 << 3 << ""
+                                                     << "1000" << 1 << 3 << 3;
+        QTest::newRow("games box selected backwards") << "Text3"
+                                                      << "select" << 3 << 1 << ""
+                                                      << "1000" << 1 << 3 << 1;
+        QTest::newRow("games box selected beyond its text") << "Text3"
+                                                            << "select" << -2 << 10 << ""
+                                                            << "1000" << 0 << 4 << 4;
+        QTest::newRow("games box given a selection") << "Text3"
+                                                     << "add" << 1 << 3 << ""
+                                                     << "1000" << 1 << 3 << 3;
+        QTest::newRow("games box's selection taken away") << "Text3"
+                                                          << "unselect" << 3 << 1 << ""
+                                                          << "1000" << 1 << 1 << 1;
+        QTest::newRow("games box's caret moved") << "Text3"
+                                                 << "caret" << 2 << 2 << ""
+                                                 << "1000" << 2 << 2 << 2;
+        QTest::newRow("games box scrolled to") << "Text3"
+                                               << "scroll" << 1 << 3 << ""
+                                               << "1000" << 1 << 1 << 1;
+        QTest::newRow("last number not edited") << "Text1"
+                                                << "replace" << 0 << 2 << "5"
+                                                << "17" << 2 << 2 << 2;
+        QTest::newRow("report replaced") << "Text2"
+                                         << "replace" << 0 << 10 << "read\nme"
+                                         << "read\r\nme" << 7 << 7 << 7;
+        QTest::newRow("report inserted into") << "Text2"
+                                              << "insert" << 6 << 6 << "x"
+                                              << "0: 12\r\nx1: 7" << 7 << 7 << 7;
+        QTest::newRow("report deleted from across a break") << "Text2"
+                                                            << "delete" << 3 << 8 << ""
+                                                            << "0:  7" << 3 << 3 << 3;
+        QTest::newRow("report selected backwards") << "Text2"
+                                                   << "select" << 8 << 2 << ""
+                                                   << "0: 12\r\n1: 7" << 2 << 8 << 2;
+        QTest::newRow("report selected beyond its text") << "Text2"
+                                                         << "select" << -1 << 20 << ""
+                                                         << "0: 12\r\n1: 7" << 0 << 10 << 10;
+        QTest::newRow("report's selection taken away") << "Text2"
+                                                       << "unselect" << 8 << 2 << ""
+                                                       << "0: 12\r\n1: 7" << 2 << 2 << 2;
+    }
+    void aReaderEditsAndSelects()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, action);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(QString, typed);
+        QFETCH(QString, text);
+        QFETCH(int, start);
+        QFETCH(int, end);
+        QFETCH(int, caret);
+        m_form->setText(Text1, "17");
+        m_form->reportBox()->setText(QStringLiteral("0: 12\r\n1: 7"));
+        QWidget *widget = child(box);
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(widget);
+        QAccessibleTextInterface *reader = iface->textInterface();
+        QAccessibleEditableTextInterface *editor = iface->editableTextInterface();
+        QVERIFY(reader && editor);
+        if (action == "replace")
+            editor->replaceText(from, to, typed);
+        else if (action == "insert")
+            editor->insertText(from, typed);
+        else if (action == "delete")
+            editor->deleteText(from, to);
+        else if (action == "select")
+            reader->setSelection(0, from, to);
+        else if (action == "add")
+            reader->addSelection(from, to);
+        else if (action == "caret")
+            reader->setCursorPosition(from);
+        else if (action == "unselect") {
+            reader->setSelection(0, from, to);
+            reader->removeSelection(0);
+        } else if (action == "scroll")
+            reader->scrollToSubstring(from, to);
+        QCOMPARE(QString::fromStdString(m_form->text(box == "Text1"   ? Text1
+                                                     : box == "Text2" ? Text2
+                                                                      : Text3)),
+                 text);
+        int readStart = -1;
+        int readEnd = -1;
+        reader->selection(0, &readStart, &readEnd);
+        QCOMPARE(std::pair(readStart, readEnd), std::pair(start, end));
+        QCOMPARE(reader->cursorPosition(), caret);
+        QCOMPARE(reader->selectionCount(), start != end ? 1 : 0);
+        // The box's own selection and caret, as the user sees them.
+        if (auto *line = qobject_cast<QLineEdit *>(widget)) {
+            QCOMPARE(line->cursorPosition(), caret);
+            QCOMPARE(line->selectedText(), line->text().mid(start, end - start));
+        } else {
+            const QTextCursor cursor = m_form->reportBox()->textCursor();
+            QCOMPARE(cursor.position(), caret);
+            QCOMPARE(std::pair(cursor.selectionStart(), cursor.selectionEnd()),
+                     std::pair(start, end));
         }
     }
 
@@ -689,14 +1013,10 @@ private slots:
         QCOMPARE(heardOf(widget).size(), 0);
         AccessibleUpdates::instance().flush();
         const QList<Heard> told = heardOf(widget);
-        const auto isText = [](const Heard &entry) {
-            return entry.type == QAccessible::TextInserted ||
-                   entry.type == QAccessible::TextRemoved || entry.type == QAccessible::TextUpdated;
-        };
-        QCOMPARE(std::count_if(told.cbegin(), told.cend(), isText), position < 0 ? 0 : 1);
+        QCOMPARE(std::count_if(told.cbegin(), told.cend(), isTextChange), position < 0 ? 0 : 1);
         if (position < 0)
             return;
-        const Heard update = *std::find_if(told.cbegin(), told.cend(), isText);
+        const Heard update = *std::find_if(told.cbegin(), told.cend(), isTextChange);
         QCOMPARE(update.type, QAccessible::TextUpdated);
         QCOMPARE(update.position, position);
         QCOMPARE(update.removed, removed);
@@ -756,6 +1076,86 @@ private slots:
         for (const Heard &update : updates())
             told.replace(update.position, update.removed.size(), update.inserted);
         QCOMPARE(told, now);
+    }
+
+    // With the focus in the report through a run, the caret and the selection that the run's
+    // writes move wait with its text, also past the interval, and the end of the run tells
+    // where they are: a caret on the last line goes down as the lines above it grow, a
+    // selection of the whole text grows with it.
+    void theFocusedReportsCaretIsToldAtTheRunsEnd_data()
+    {
+        QTest::addColumn<bool>("selects");
+        QTest::newRow("the caret on the last line") << false;
+        QTest::newRow("the whole text selected") << true;
+    }
+    void theFocusedReportsCaretIsToldAtTheRunsEnd()
+    {
+        QFETCH(bool, selects);
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get(), kPatienceMs));
+        QWidget *report = m_form->widget(Text2);
+        m_form->setText(Text3, "1000000");
+        m_form->SpinTick();
+        report->setFocus();
+        if (selects) {
+            QTest::keyClick(report, Qt::Key_A, Qt::ControlModifier);
+        } else {
+            QTest::keyClick(report, Qt::Key_End, Qt::ControlModifier);
+            QTest::keyClick(report, Qt::Key_Home);
+        }
+        QAccessibleTextInterface *text =
+            QAccessible::queryAccessibleInterface(report)->textInterface();
+        const int caretBefore = text->cursorPosition();
+        m_form->StartRun();
+        QVERIFY(report->hasFocus());
+        // A reader reads the report when the counts have grown a digit, which brings the
+        // document and its caret up to the text; the interval passes.
+        QTRY_VERIFY_WITH_TIMEOUT(m_form->text(Label5).size() >= 3, kPatienceMs);
+        readerText(report);
+        heard.clear();
+        QTRY_VERIFY_WITH_TIMEOUT(countOf(m_form->widget(Label5), QAccessible::NameChanged) > 0,
+                                 kPatienceMs);
+        QCOMPARE(heardOf(report).size(), 0);
+
+        m_form->StopRun();
+        const int length = text->characterCount();
+        if (selects) {
+            const Heard *selected = lastOf(report, QAccessible::TextSelectionChanged);
+            QVERIFY(selected);
+            QCOMPARE(std::pair(selected->position, selected->end), std::pair(0, length));
+        } else {
+            const Heard *moved = lastOf(report, QAccessible::TextCaretMoved);
+            QVERIFY(moved);
+            QCOMPARE(moved->position, text->cursorPosition());
+            QVERIFY(moved->position > caretBefore);
+            QCOMPARE(text->text(moved->position, length),
+                     "Total Games: " + QString::fromStdString(m_form->text(Label5)));
+        }
+    }
+
+    // A change the user makes is told once: what the program held of its kind goes with it,
+    // and the end of the run does not tell it again.
+    void aUsersChangeIsToldOnce()
+    {
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get(), kPatienceMs));
+        QWidget *report = m_form->widget(Text2);
+        m_form->setText(Text3, "1000000");
+        m_form->SpinTick();
+        report->setFocus();
+        QTest::keyClick(report, Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClick(report, Qt::Key_Down); // the start of "1: 0", after "0: 0"
+        m_form->StartRun();
+        for (int spin = 0; spin < 50; ++spin)
+            m_form->SpinTick();
+        // A reader reads the report: the document catches up, "0: 10" moves the caret on.
+        QCOMPARE(readerText(report).section(u'\n', 0, 0), QStringLiteral("0: 10"));
+        heard.clear();
+        QTest::keyClick(report, Qt::Key_Right);
+        QCOMPARE(countOf(report, QAccessible::TextCaretMoved), 1);
+        m_form->StopRun();
+        QCOMPARE(countOf(report, QAccessible::TextCaretMoved), 1);
+        QCOMPARE(countOf(report, QAccessible::TextUpdated), 1);
     }
 
     // A caret move, a selection or an edit in the games box by the user's own key or click
