@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/accessible_factory.h"
 
+#include "ui/accessible_bus_guard.h"
 #include "ui/accessible_updates.h"
 #include "ui/report_box.h"
 
@@ -10,7 +11,10 @@
 #include <QLineEdit>
 #include <QTextBoundaryFinder>
 #include <QTextCursor>
+#include <QTimer>
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace velorand {
 
@@ -55,7 +59,8 @@ public:
     {
         const QString text = all();
         startOffset = std::clamp(startOffset, 0, int(text.size()));
-        return text.mid(startOffset, std::max(endOffset - startOffset, 0));
+        endOffset = std::clamp(endOffset, startOffset, int(text.size()));
+        return text.mid(startOffset, endOffset - startOffset);
     }
     int characterCount() const override { return int(all().size()); }
 
@@ -135,25 +140,32 @@ public:
     void setCursorPosition(int position) override { setSelection(0, position, position); }
     void scrollToSubstring(int startIndex, int) override { setCursorPosition(startIndex); }
 
+    // A reader asks for a range's extents one offset at a time, so each answer is a look-up in
+    // the line's geometry, measured once.
     QRect characterRect(int offset) const override
     {
-        const QString text = all();
-        offset = std::clamp(offset, 0, int(text.size()));
         const QFontMetrics metrics(widget()->font());
-        const QSize size(metrics.horizontalAdvance(text.mid(offset, 1)), metrics.height());
         if (QLineEdit *edit = line()) {
+            const LineGeometry &at = geometryOf(edit);
+            offset = std::clamp(offset, 0, int(at.text.size()));
+            const qreal from = at.x[std::size_t(offset)];
+            const qreal to = offset < at.text.size() ? at.x[std::size_t(offset) + 1] : from;
             // The caret's rectangle is centred on the caret; the offset is as far from it as
             // the text between them is wide.
-            const QRect caret = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
-            const int x = caret.left() + caret.width() / 2 +
-                          metrics.horizontalAdvance(text.left(offset)) -
-                          metrics.horizontalAdvance(text.left(edit->cursorPosition()));
-            return {edit->mapToGlobal(QPoint(x, caret.center().y() - size.height() / 2)), size};
+            const qreal x =
+                at.caret.left() + at.caret.width() / 2 + from - at.x[std::size_t(at.cursor)];
+            const QSize size(qRound(to - from), metrics.height());
+            return {edit->mapToGlobal(QPoint(qRound(x), at.caret.center().y() - size.height() / 2)),
+                    size};
         }
         ReportBox *box = report();
         QTextCursor cursor(box->document());
-        cursor.setPosition(offset);
-        return {box->viewport()->mapToGlobal(box->cursorRect(cursor).topLeft()), size};
+        cursor.setPosition(std::clamp(offset, 0, box->document()->characterCount() - 1));
+        const QRect at = box->cursorRect(cursor);
+        cursor.movePosition(QTextCursor::NextCharacter);
+        const QRect next = box->cursorRect(cursor);
+        const int width = next.top() == at.top() ? next.left() - at.left() : 0;
+        return {box->viewport()->mapToGlobal(at.topLeft()), QSize(width, metrics.height())};
     }
     int offsetAtPoint(const QPoint &point) const override
     {
@@ -182,6 +194,47 @@ public:
 
 private:
     QLineEdit *line() const { return qobject_cast<QLineEdit *>(widget()); }
+    // Where each offset of a one-line box's text starts, from the start of its text, and the
+    // caret's rectangle, for the text, caret, font and size they were measured for. Kept until
+    // the event loop runs again: the box scrolls its text as it paints.
+    struct LineGeometry {
+        QString text;
+        int cursor = 0;
+        QFont font;
+        QSize size;
+        QRect caret;
+        std::vector<qreal> x;
+    };
+    const LineGeometry &geometryOf(QLineEdit *edit) const
+    {
+        const QString text = edit->text();
+        if (m_geometry && m_geometry->text == text &&
+            m_geometry->cursor == edit->cursorPosition() && m_geometry->font == edit->font() &&
+            m_geometry->size == edit->size())
+            return *m_geometry;
+        if (!m_geometry)
+            QTimer::singleShot(0, edit, [this] { m_geometry.reset(); });
+        LineGeometry &at =
+            m_geometry.emplace(LineGeometry{text,
+                                            edit->cursorPosition(),
+                                            edit->font(),
+                                            edit->size(),
+                                            edit->inputMethodQuery(Qt::ImCursorRectangle).toRect(),
+                                            {}});
+        // Character by character as the user sees them: a character of several code units, or
+        // of a base and its marks, starts all its offsets where it starts.
+        const QFontMetricsF metrics(at.font);
+        at.x.assign(std::size_t(text.size()) + 1, 0);
+        QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
+        qreal x = 0;
+        for (qsizetype from = 0, to = characters.toNextBoundary(); to > from;
+             from = to, to = characters.toNextBoundary()) {
+            std::fill(at.x.begin() + from, at.x.begin() + to, x);
+            x += metrics.horizontalAdvance(text.sliced(from, to - from));
+        }
+        at.x.back() = x;
+        return at;
+    }
     // The report box, its document brought up to its text; null for a one-line box.
     ReportBox *report() const
     {
@@ -223,6 +276,8 @@ private:
             *startOffset = *endOffset = fromOffset ? length : offset;
         return piece;
     }
+
+    mutable std::optional<LineGeometry> m_geometry;
 };
 
 } // namespace
@@ -242,7 +297,7 @@ QAccessibleInterface *accessibleInterfaceFor(const QString &className, QObject *
 void installAccessibility()
 {
     [[maybe_unused]] static const bool installed =
-        (QAccessible::installFactory(&accessibleInterfaceFor), true);
+        (QAccessible::installFactory(&accessibleInterfaceFor), AccessibleBusGuard::install(), true);
     AccessibleUpdates::instance();
 }
 
