@@ -51,33 +51,6 @@ int fail(const char *what)
     return 1;
 }
 
-int placement(Form1 &window, double x, double y)
-{
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window, kPatienceMs))
-        return fail("the window was never exposed");
-    // A window manager frames the window after mapping it; give Qt the time to learn of it.
-    // Without one (the session says so) there is no frame to wait for.
-    if (!qEnvironmentVariableIsEmpty("X11_SESSION_WM") &&
-        !QTest::qWaitFor([&] { return window.frameGeometry() != window.geometry(); }, kPatienceMs))
-        return fail("the window manager never framed the window");
-    const QRect frame = window.frameGeometry();
-    std::printf("frame %d,%d %dx%d client %d,%d\n", frame.x(), frame.y(), frame.width(),
-                frame.height(), window.geometry().x(), window.geometry().y());
-    if (qAbs(frame.x() - x) > 1 || qAbs(frame.y() - y) > 1)
-        return fail("the frame is not where it should stand");
-
-    QProcess xprop;
-    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window.winId()),
-                                          QStringLiteral("_NET_WM_ICON")});
-    if (!xprop.waitForFinished(kPatienceMs))
-        return fail("xprop did not answer");
-    const QByteArray icon = xprop.readAllStandardOutput();
-    if (!icon.contains("Icon ("))
-        return fail(("no window icon: " + icon).constData());
-    return 0;
-}
-
 // The standard output of `program`, or nothing if it fails.
 std::optional<QByteArray> outputOf(const QString &program, const QStringList &arguments)
 {
@@ -96,6 +69,72 @@ QByteArray windowProperty(const Form1 &window, const char *property)
                {QStringLiteral("-id"), QString::number(window.winId()), QLatin1String(property)})
         .value_or(QByteArray())
         .trimmed();
+}
+
+// The window's frame as the X server has it: the client's place less the frame's thickness
+// the window manager set (_NET_FRAME_EXTENTS: left, right, top, bottom), none without one.
+std::optional<QRect> serverFrame(const Form1 &window)
+{
+    const QByteArray info = outputOf(QStringLiteral("xwininfo"),
+                                     {QStringLiteral("-id"), QString::number(window.winId())})
+                                .value_or(QByteArray());
+    QRect client;
+    for (const QByteArray &line : info.split('\n')) {
+        const QList<QByteArray> parts = line.trimmed().split(':');
+        if (parts.size() != 2)
+            continue;
+        const int value = parts[1].trimmed().toInt();
+        if (parts[0] == "Absolute upper-left X")
+            client.moveLeft(value);
+        else if (parts[0] == "Absolute upper-left Y")
+            client.moveTop(value);
+        else if (parts[0] == "Width")
+            client.setWidth(value);
+        else if (parts[0] == "Height")
+            client.setHeight(value);
+    }
+    if (client.isEmpty())
+        return std::nullopt;
+    const QByteArray extents = windowProperty(window, "_NET_FRAME_EXTENTS");
+    const QList<QByteArray> fields = extents.mid(extents.indexOf('=') + 1).split(',');
+    if (fields.size() != 4)
+        return qEnvironmentVariableIsEmpty("X11_SESSION_WM") ? std::optional(client) : std::nullopt;
+    const auto field = [&fields](int n) { return fields[n].trimmed().toInt(); };
+    return client.adjusted(-field(0), -field(2), field(1), field(3));
+}
+
+int placement(Form1 &window, double x, double y)
+{
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window, kPatienceMs))
+        return fail("the window was never exposed");
+    // A window manager frames the window after mapping it, and one that tells the frame only
+    // then has the window moved once more: wait for the frame to stand where it should.
+    std::optional<QRect> frame;
+    const bool placed = QTest::qWaitFor(
+        [&] {
+            frame = serverFrame(window);
+            return frame && qAbs(frame->x() - x) <= 1 && qAbs(frame->y() - y) <= 1;
+        },
+        kPatienceMs);
+    if (!frame)
+        return fail("the window manager never framed the window");
+    std::printf(
+        "frame %d,%d %dx%d client %d,%d under %s\n", frame->x(), frame->y(), frame->width(),
+        frame->height(), window.geometry().x(), window.geometry().y(),
+        qPrintable(qEnvironmentVariable("X11_SESSION_WM", QStringLiteral("no window manager"))));
+    if (!placed)
+        return fail("the frame is not where it should stand");
+
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window.winId()),
+                                          QStringLiteral("_NET_WM_ICON")});
+    if (!xprop.waitForFinished(kPatienceMs))
+        return fail("xprop did not answer");
+    const QByteArray icon = xprop.readAllStandardOutput();
+    if (!icon.contains("Icon ("))
+        return fail(("no window icon: " + icon).constData());
+    return 0;
 }
 
 // The window's place and size as the X server has them.
