@@ -12,6 +12,9 @@
 //                     shows it (scripts/screenshot)
 //   no-maximise       under a window manager: the window's hints offer no maximise, by button
 //                     or function, and a request to maximise it leaves it as it stands
+//   stays-whole STATE under a window manager: another program's request for STATE
+//                     (fullscreen, or maximized_vert,maximized_horz) leaves the window whole,
+//                     centred where it stood
 //   clipboard         copies the whole report with Ctrl+A, Ctrl+C during a run; another X
 //                     client (xclip) finds plain text alone on the clipboard, and its bytes are
 //                     the report as the box held it, CR LF breaks and all
@@ -212,6 +215,64 @@ int noMaximise(Form1 &window)
     return 0;
 }
 
+// Under a window manager: another program asks for the window to be made `state` (fullscreen,
+// or maximised both ways), as `wmctrl -b add,STATE` asks; the window leaves that state and
+// stands whole where it stood, centred.
+int staysWhole(Form1 &window, const QString &state)
+{
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window, kPatienceMs))
+        return fail("the window was never exposed");
+    const QSize screen(1920, 1080);
+    std::optional<QRect> frame;
+    const auto centred = [&] {
+        frame = serverFrame(window);
+        return frame && frame->size() != window.size() &&
+               qAbs(frame->x() - (screen.width() - frame->width()) / 2.0) <= 1 &&
+               qAbs(frame->y() - (screen.height() - frame->height()) / 2.0) <= 1;
+    };
+    if (!QTest::qWaitFor(centred, kPatienceMs))
+        return fail("the window never stood framed and centred");
+    const QRect before = *frame;
+
+    // The window manager handles requests in order: once the next one (to keep the window
+    // above others) shows in _NET_WM_STATE, it has answered the first.
+    const QString id = QString::number(window.winId());
+    for (const QString &request : {QStringLiteral("add,") + state, QStringLiteral("add,above")}) {
+        if (!outputOf(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-r"), id,
+                                                 QStringLiteral("-b"), request}))
+            return fail("wmctrl failed");
+    }
+    QByteArray netState;
+    if (!QTest::qWaitFor(
+            [&] {
+                netState = windowProperty(window, "_NET_WM_STATE");
+                return netState.contains("_NET_WM_STATE_ABOVE");
+            },
+            kPatienceMs))
+        return fail("the window manager did not answer");
+    const bool whole = QTest::qWaitFor(
+        [&] {
+            netState = windowProperty(window, "_NET_WM_STATE");
+            frame = serverFrame(window);
+            return !netState.contains("FULLSCREEN") && !netState.contains("MAXIMIZED") && frame &&
+                   *frame == before;
+        },
+        kPatienceMs);
+    const auto text = [](const std::optional<QRect> &rect) {
+        return rect ? QStringLiteral("%1,%2 %3x%4")
+                          .arg(rect->x())
+                          .arg(rect->y())
+                          .arg(rect->width())
+                          .arg(rect->height())
+                    : QStringLiteral("none");
+    };
+    std::printf("asked for %s under %s: %s\nframe before %s, after %s\n", qPrintable(state),
+                qPrintable(qEnvironmentVariable("X11_SESSION_WM")), netState.constData(),
+                qPrintable(text(before)), qPrintable(text(frame)));
+    return whole ? 0 : fail("the window did not stand whole where it stood");
+}
+
 // What another X client reads from the clipboard as `target`, while this one serves it.
 QByteArray readClipboard(const QString &target)
 {
@@ -299,6 +360,8 @@ int main(int argc, char *argv[])
         return clipboard(window);
     if (mode == "no-maximise")
         return noMaximise(window);
+    if (mode == "stays-whole" && argc == 3)
+        return staysWhole(window, QString::fromLocal8Bit(argv[2]));
 
     QTimer::singleShot(kWatchdogMs, &app, [] {
         std::fprintf(stderr, "window_session: the event loop did not end\n");
@@ -345,7 +408,7 @@ int main(int argc, char *argv[])
     if (mode != "quit" && mode != "close" && mode != "wm-close") {
         std::fprintf(stderr,
                      "usage: window_session quit|close|wm-close|finish [GAMES]|placement X Y|"
-                     "screenshot FILE|clipboard|no-maximise\n");
+                     "screenshot FILE|clipboard|no-maximise|stays-whole STATE\n");
         return 2;
     }
     window.setText(Text3, "");

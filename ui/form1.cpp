@@ -369,6 +369,7 @@ void Form1::showEvent(QShowEvent *event)
     if (!m_loaded) {
         m_loaded = true;
         LoadWindow();
+        connect(windowHandle(), &QWindow::windowStateChanged, this, &Form1::keepWindowWhole);
     }
     QWidget::showEvent(event);
 }
@@ -408,6 +409,19 @@ void Form1::LoadWindow()
     }
 
     m_random->seed(m_seedClock());
+}
+
+void Form1::keepWindowWhole(Qt::WindowState)
+{
+    // A window of a fixed size has nothing to fill a screen with: maximised or fullscreen, a
+    // window manager or compositor puts it in a corner, or stretches it around the controls.
+    // Whoever asks, a desktop's menu, another program or the maximise button Qt's own Wayland
+    // title bar draws whatever the window's hints say, the window leaves that state at once
+    // and stands as it stood.
+    constexpr Qt::WindowStates kSizeChanging = Qt::WindowMaximized | Qt::WindowFullScreen;
+    QWindow *window = windowHandle();
+    if (window && (window->windowStates() & kSizeChanging))
+        window->setWindowStates(window->windowStates() & ~kSizeChanging);
 }
 
 template <typename Write> void Form1::handFocusOver(Write write, ControlId next)

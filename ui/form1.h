@@ -75,6 +75,9 @@ private:
     // The top-left corner of an outer size centred on the screen.
     QPoint centredCorner(QSize outer) const;
 
+    // Leaves a maximised or fullscreen state as soon as it is set.
+    void keepWindowWhole(Qt::WindowState state);
+
     void buildBoard();
     void buildCategoryGrid();
     void buildSingleControls();
