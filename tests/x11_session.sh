@@ -66,11 +66,19 @@ if [[ -n $wm ]]; then
     case $wm in
     openbox) wm_command=(openbox --sm-disable) ;;
     kwin_x11) wm_command=(kwin_x11) ;;
-    xfwm4) wm_command=(dbus-run-session -- xfwm4 --compositor=off) ;;
+    xfwm4) wm_command=(xfwm4 --compositor=off) ;;
     mutter) wm_command=(mutter --x11 --sm-disable) ;;
     *) echo "x11_session.sh: no window manager $wm" >&2; exit 2 ;;
     esac
-    HOME=$scratch XDG_CONFIG_HOME=$scratch/config "${wm_command[@]}" >"$scratch/wm.log" 2>&1 &
+    # xfwm4 reads its settings through xfconfd, which a session bus starts: one of its own.
+    if [[ $wm == xfwm4 ]]; then
+        dbus-daemon --session --fork --address="unix:path=$scratch/bus" --print-pid=3 \
+            3>"$scratch/bus.pid"
+        pids+=("$(cat "$scratch/bus.pid")")
+        export DBUS_SESSION_BUS_ADDRESS=unix:path=$scratch/bus
+    fi
+    HOME=$scratch XDG_CONFIG_HOME=$scratch/config NO_AT_BRIDGE=1 "${wm_command[@]}" \
+        >"$scratch/wm.log" 2>&1 &
     pids+=($!)
     # A window manager announces itself on the root window.
     wait_until wm_announced ||
