@@ -12,6 +12,9 @@
 //                     shows it (scripts/screenshot)
 //   no-maximise       under a window manager: the window's hints offer no maximise, by button
 //                     or function, and a request to maximise it leaves it as it stands
+//   stays-whole STATE under a window manager: another program's request for STATE
+//                     (fullscreen, or maximized_vert,maximized_horz) leaves the window whole,
+//                     centred where it stood
 //   clipboard         copies the whole report with Ctrl+A, Ctrl+C during a run; another X
 //                     client (xclip) finds plain text alone on the clipboard, and its bytes are
 //                     the report as the box held it, CR LF breaks and all
@@ -51,33 +54,6 @@ int fail(const char *what)
     return 1;
 }
 
-int placement(Form1 &window, double x, double y)
-{
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window, kPatienceMs))
-        return fail("the window was never exposed");
-    // A window manager frames the window after mapping it; give Qt the time to learn of it.
-    // Without one (the session says so) there is no frame to wait for.
-    if (!qEnvironmentVariableIsEmpty("X11_SESSION_WM") &&
-        !QTest::qWaitFor([&] { return window.frameGeometry() != window.geometry(); }, kPatienceMs))
-        return fail("the window manager never framed the window");
-    const QRect frame = window.frameGeometry();
-    std::printf("frame %d,%d %dx%d client %d,%d\n", frame.x(), frame.y(), frame.width(),
-                frame.height(), window.geometry().x(), window.geometry().y());
-    if (qAbs(frame.x() - x) > 1 || qAbs(frame.y() - y) > 1)
-        return fail("the frame is not where it should stand");
-
-    QProcess xprop;
-    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window.winId()),
-                                          QStringLiteral("_NET_WM_ICON")});
-    if (!xprop.waitForFinished(kPatienceMs))
-        return fail("xprop did not answer");
-    const QByteArray icon = xprop.readAllStandardOutput();
-    if (!icon.contains("Icon ("))
-        return fail(("no window icon: " + icon).constData());
-    return 0;
-}
-
 // The standard output of `program`, or nothing if it fails.
 std::optional<QByteArray> outputOf(const QString &program, const QStringList &arguments)
 {
@@ -96,6 +72,72 @@ QByteArray windowProperty(const Form1 &window, const char *property)
                {QStringLiteral("-id"), QString::number(window.winId()), QLatin1String(property)})
         .value_or(QByteArray())
         .trimmed();
+}
+
+// The window's frame as the X server has it: the client's place less the frame's thickness
+// the window manager set (_NET_FRAME_EXTENTS: left, right, top, bottom), none without one.
+std::optional<QRect> serverFrame(const Form1 &window)
+{
+    const QByteArray info = outputOf(QStringLiteral("xwininfo"),
+                                     {QStringLiteral("-id"), QString::number(window.winId())})
+                                .value_or(QByteArray());
+    QRect client;
+    for (const QByteArray &line : info.split('\n')) {
+        const QList<QByteArray> parts = line.trimmed().split(':');
+        if (parts.size() != 2)
+            continue;
+        const int value = parts[1].trimmed().toInt();
+        if (parts[0] == "Absolute upper-left X")
+            client.moveLeft(value);
+        else if (parts[0] == "Absolute upper-left Y")
+            client.moveTop(value);
+        else if (parts[0] == "Width")
+            client.setWidth(value);
+        else if (parts[0] == "Height")
+            client.setHeight(value);
+    }
+    if (client.isEmpty())
+        return std::nullopt;
+    const QByteArray extents = windowProperty(window, "_NET_FRAME_EXTENTS");
+    const QList<QByteArray> fields = extents.mid(extents.indexOf('=') + 1).split(',');
+    if (fields.size() != 4)
+        return qEnvironmentVariableIsEmpty("X11_SESSION_WM") ? std::optional(client) : std::nullopt;
+    const auto field = [&fields](int n) { return fields[n].trimmed().toInt(); };
+    return client.adjusted(-field(0), -field(2), field(1), field(3));
+}
+
+int placement(Form1 &window, double x, double y)
+{
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window, kPatienceMs))
+        return fail("the window was never exposed");
+    // A window manager frames the window after mapping it, and one that tells the frame only
+    // then has the window moved once more: wait for the frame to stand where it should.
+    std::optional<QRect> frame;
+    const bool placed = QTest::qWaitFor(
+        [&] {
+            frame = serverFrame(window);
+            return frame && qAbs(frame->x() - x) <= 1 && qAbs(frame->y() - y) <= 1;
+        },
+        kPatienceMs);
+    if (!frame)
+        return fail("the window manager never framed the window");
+    std::printf(
+        "frame %d,%d %dx%d client %d,%d under %s\n", frame->x(), frame->y(), frame->width(),
+        frame->height(), window.geometry().x(), window.geometry().y(),
+        qPrintable(qEnvironmentVariable("X11_SESSION_WM", QStringLiteral("no window manager"))));
+    if (!placed)
+        return fail("the frame is not where it should stand");
+
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window.winId()),
+                                          QStringLiteral("_NET_WM_ICON")});
+    if (!xprop.waitForFinished(kPatienceMs))
+        return fail("xprop did not answer");
+    const QByteArray icon = xprop.readAllStandardOutput();
+    if (!icon.contains("Icon ("))
+        return fail(("no window icon: " + icon).constData());
+    return 0;
 }
 
 // The window's place and size as the X server has them.
@@ -171,6 +213,64 @@ int noMaximise(Form1 &window)
     if (!actions.contains("_NET_WM_ACTION_CLOSE") || actions.contains("_NET_WM_ACTION_MAXIMIZE"))
         return fail("the window manager offers to maximise the window");
     return 0;
+}
+
+// Under a window manager: another program asks for the window to be made `state` (fullscreen,
+// or maximised both ways), as `wmctrl -b add,STATE` asks; the window leaves that state and
+// stands whole where it stood, centred.
+int staysWhole(Form1 &window, const QString &state)
+{
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window, kPatienceMs))
+        return fail("the window was never exposed");
+    const QSize screen(1920, 1080);
+    std::optional<QRect> frame;
+    const auto centred = [&] {
+        frame = serverFrame(window);
+        return frame && frame->size() != window.size() &&
+               qAbs(frame->x() - (screen.width() - frame->width()) / 2.0) <= 1 &&
+               qAbs(frame->y() - (screen.height() - frame->height()) / 2.0) <= 1;
+    };
+    if (!QTest::qWaitFor(centred, kPatienceMs))
+        return fail("the window never stood framed and centred");
+    const QRect before = *frame;
+
+    // The window manager handles requests in order: once the next one (to keep the window
+    // above others) shows in _NET_WM_STATE, it has answered the first.
+    const QString id = QString::number(window.winId());
+    for (const QString &request : {QStringLiteral("add,") + state, QStringLiteral("add,above")}) {
+        if (!outputOf(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-r"), id,
+                                                 QStringLiteral("-b"), request}))
+            return fail("wmctrl failed");
+    }
+    QByteArray netState;
+    if (!QTest::qWaitFor(
+            [&] {
+                netState = windowProperty(window, "_NET_WM_STATE");
+                return netState.contains("_NET_WM_STATE_ABOVE");
+            },
+            kPatienceMs))
+        return fail("the window manager did not answer");
+    const bool whole = QTest::qWaitFor(
+        [&] {
+            netState = windowProperty(window, "_NET_WM_STATE");
+            frame = serverFrame(window);
+            return !netState.contains("FULLSCREEN") && !netState.contains("MAXIMIZED") && frame &&
+                   *frame == before;
+        },
+        kPatienceMs);
+    const auto text = [](const std::optional<QRect> &rect) {
+        return rect ? QStringLiteral("%1,%2 %3x%4")
+                          .arg(rect->x())
+                          .arg(rect->y())
+                          .arg(rect->width())
+                          .arg(rect->height())
+                    : QStringLiteral("none");
+    };
+    std::printf("asked for %s under %s: %s\nframe before %s, after %s\n", qPrintable(state),
+                qPrintable(qEnvironmentVariable("X11_SESSION_WM")), netState.constData(),
+                qPrintable(text(before)), qPrintable(text(frame)));
+    return whole ? 0 : fail("the window did not stand whole where it stood");
 }
 
 // What another X client reads from the clipboard as `target`, while this one serves it.
@@ -260,6 +360,8 @@ int main(int argc, char *argv[])
         return clipboard(window);
     if (mode == "no-maximise")
         return noMaximise(window);
+    if (mode == "stays-whole" && argc == 3)
+        return staysWhole(window, QString::fromLocal8Bit(argv[2]));
 
     QTimer::singleShot(kWatchdogMs, &app, [] {
         std::fprintf(stderr, "window_session: the event loop did not end\n");
@@ -306,7 +408,7 @@ int main(int argc, char *argv[])
     if (mode != "quit" && mode != "close" && mode != "wm-close") {
         std::fprintf(stderr,
                      "usage: window_session quit|close|wm-close|finish [GAMES]|placement X Y|"
-                     "screenshot FILE|clipboard|no-maximise\n");
+                     "screenshot FILE|clipboard|no-maximise|stays-whole STATE\n");
         return 2;
     }
     window.setText(Text3, "");
