@@ -176,6 +176,41 @@ private slots:
         verifyCounts();
     }
 
+    // A line break typed at the report's end gives the document one line more than the next
+    // write: the frames that follow draw the write's lines with the caret on a line they do not
+    // hold. Key by key as a user does it, then frame after frame of the run.
+    void aLineTypedAtTheReportsEndDuringARun_data()
+    {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::newRow("Return") << QList<int>{Qt::Key_Return};
+        QTest::newRow("keypad Enter") << QList<int>{Qt::Key_Enter};
+        QTest::newRow("three Returns")
+            << QList<int>{Qt::Key_Return, Qt::Key_Return, Qt::Key_Return};
+    }
+    void aLineTypedAtTheReportsEndDuringARun()
+    {
+        QFETCH(QList<int>, keys);
+        enter("100000000", false);
+        click(Command1);
+        QTRY_VERIFY_WITH_TIMEOUT(count(*m_form, Label5) >= 5, kPatienceMs);
+        ReportBox *report = m_form->reportBox();
+        QWidget *viewport = report->viewport();
+        // Below the last line, as a click there puts the caret on it.
+        QTest::mouseClick(viewport, Qt::LeftButton, {},
+                          QPoint(viewport->width() / 2, viewport->height() - 2));
+        QTest::keyClick(report, Qt::Key_End, Qt::ControlModifier);
+        for (int key : keys)
+            QTest::keyClick(report, Qt::Key(key));
+        // Frames come and go while the writes replace the typed lines; each draws the caret.
+        const long long typedAt = count(*m_form, Label5);
+        QTRY_VERIFY_WITH_TIMEOUT(count(*m_form, Label5) >= typedAt + 200, kPatienceMs);
+        QTRY_COMPARE_WITH_TIMEOUT(report->display(), ReportBox::Display::Lines, kPatienceMs);
+        report->repaint();
+        click(Command2);
+        QCOMPARE(report->text().split(QStringLiteral("\r\n")).size(), 51);
+        verifyCounts();
+    }
+
     void typingIntoTheReportAfterARunStaysUntilReset()
     {
         enter("5", false);

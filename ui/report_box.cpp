@@ -142,7 +142,7 @@ void ReportBox::showLines()
     const int first = firstShownLine();
     const QPointF origin = contentOffset();
     auto updateLine = [&](int n) {
-        if (n < first)
+        if (n < first || n >= m_lines.lineCount())
             return;
         const qreal top = origin.y() + m_lines.top(n) - m_lines.top(first);
         const int rowTop = qFloor(top);
@@ -151,7 +151,7 @@ void ReportBox::showLines()
     for (int n : changed)
         updateLine(n);
     if (hasFocus())
-        updateLine(textCursor().blockNumber());
+        updateLine(caretLine());
 }
 
 void ReportBox::syncDocument()
@@ -239,6 +239,11 @@ int ReportBox::firstShownLine() const
     return std::clamp(firstVisibleBlock().blockNumber(), 0, std::max(m_lines.lineCount() - 1, 0));
 }
 
+int ReportBox::caretLine() const
+{
+    return std::min(textCursor().blockNumber(), m_lines.lineCount() - 1);
+}
+
 bool ReportBox::event(QEvent *event)
 {
     switch (event->type()) {
@@ -308,9 +313,8 @@ void ReportBox::paintEvent(QPaintEvent *event)
     if (hasCaret && context.cursorPosition >= 0) {
         // Where the document puts it once it catches up: the caret's line and column, each
         // within the lines there are now.
-        const QTextCursor cursor = textCursor();
-        const int line = std::min(cursor.blockNumber(), m_lines.lineCount() - 1);
-        m_lines.drawCursor(&painter, origin, first, line, cursor.positionInBlock(), cursorWidth());
+        m_lines.drawCursor(&painter, origin, first, caretLine(), textCursor().positionInBlock(),
+                           cursorWidth());
     }
 }
 
@@ -346,6 +350,15 @@ QMimeData *ReportBox::createMimeDataFromSelection() const
     auto *data = new QMimeData;
     data->setText(selectsAll(selection) ? m_text : withCrLf(selection.selectedText()));
     return data;
+}
+
+void ReportBox::insertFromMimeData(const QMimeData *source)
+{
+    if (!source || !source->hasText())
+        return;
+    QMimeData plain;
+    plain.setText(source->text());
+    QPlainTextEdit::insertFromMimeData(&plain);
 }
 
 void ReportBox::onUserEdit()

@@ -70,6 +70,10 @@ signals:
 protected:
     bool event(QEvent *event) override;
     QMimeData *createMimeDataFromSelection() const override;
+    // Pastes and drops plain text alone; data holding no text, or none at all (the clipboard
+    // or the selection with no owner on X11), is ignored. Qt 6.4's own insertion reads the
+    // first of the data's formats, and crashes when there are none.
+    void insertFromMimeData(const QMimeData *source) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool viewportEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
@@ -83,6 +87,9 @@ private:
     void writeDocument();
     void onUserEdit();
     int firstShownLine() const;
+    // The line the drawn caret is on: the document's, within the drawn lines. A user's typing
+    // can give the document more lines than the write the box draws next.
+    int caretLine() const;
 
     QString m_text;  // the box's text
     QString m_shown; // the text the display shows
