@@ -31,6 +31,7 @@ manager and accessibility bus, so that nothing of the caller's desktop or clipbo
 import os
 import random
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -46,6 +47,9 @@ PATIENCE = 60
 # Keys and clicks reach the program within this long of xdotool's return; an edit by hand is
 # known to be overwritten by a tick seen to come later than this.
 HAND_SETTLE = 0.5
+# The pause after a hand's step before the program is looked at.
+HAND_PACE = 0.03
+HAND_STEPS = {"click", "menu", "drag", "wheel", "key", "type", "clipboard", "copy"}
 INT_MAX = 2**31 - 1
 INT_MIN = -(2**31)
 
@@ -55,6 +59,9 @@ TITLES = ["Red", "Black", "Even", "Odd", "1-18", "19-36", "1st Dozen", "2nd Doze
 SANITIZER = re.compile(r"ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:|"
                        r"SUMMARY: (Address|Undefined|Leak)")
 COUNT = re.compile(r"0|[1-9][0-9]*")
+# Start, Stop, Reset, Quit and the games box enabled in each state of a run.
+STATES = {(False, True, False, False, False): "running", (True, False, True, True, True): "stopped",
+          (False, False, True, True, True): "finished", (True, False, False, True, True): "reset"}
 
 
 def member(k, n):
@@ -67,6 +74,10 @@ def member(k, n):
 
 
 class Failure(Exception):
+    pass
+
+
+class MovedOn(Failure):
     pass
 
 
@@ -285,8 +296,10 @@ class Driver:
         self.slowest_call = ""
         self.watchdog = Watchdog(self)
         self.recent_quits = []
+        self.timings = {}
         self.context = GLib.MainContext.default()
-        Atspi.set_timeout(int(CALL_BOUND * 2000), int(PATIENCE * 1000))
+        # A call unanswered for twice the bound fails, from the program's start on.
+        Atspi.set_timeout(int(CALL_BOUND * 2000), int(CALL_BOUND * 2000))
 
     # The program.
 
@@ -545,6 +558,9 @@ class Driver:
         elif kind == "action":
             _, name, index, which = step
             node = self.node(index) if name == "node" else self.obj[name]
+            pressable = name in BUTTONS and which == 0 and self.read(
+                f"{name}.states", node.getState).contains(pyatspi.STATE_ENABLED)
+            before = self.read_state()[0] if pressable else None
             action, error = self.call(f"{name}.queryAction", node.queryAction)
             if action is not None:
                 n, _ = self.call(f"{name}.nActions", lambda: action.nActions)
@@ -554,6 +570,8 @@ class Driver:
                     self.call(f"{name}.getKeyBinding({i})", action.getKeyBinding, i)
                 self.call(f"{name}.doAction({which})", action.doAction, which)
                 self.figures["reader_actions"] += 1
+                if pressable:
+                    self.settle(name, before)
             edits_report = edits_games = name == "node"
         elif kind == "component":
             self.component_step(*step[1:])
@@ -575,6 +593,8 @@ class Driver:
                         self.figures["reader_actions"] += 1
         elif kind == "play":
             self.play(*step[1:])  # its own edit of the games box comes before its Start
+            # Typed into whatever has the focus when the games box is disabled.
+            edits_report = step[2] == "hand"
         elif kind == "press":
             _, name, way = step
             self.press(name, way, (0.5, 0.5))
@@ -719,14 +739,20 @@ class Driver:
             self.call(what, node.get_interfaces)
 
     def press(self, name, way, at):
+        """Presses a button; when it was enabled, waits for the press to take effect (a reader's
+        press comes a tenth of a second later, as the button shows itself pressed)."""
+        enabled = self.read(f"{name}.states", self.obj[name].getState).contains(
+            pyatspi.STATE_ENABLED)
+        before = self.read_state()[0]
         if way == "action":
             action, _ = self.call(f"{name}.queryAction", self.obj[name].queryAction)
             if action is not None:
                 self.call(f"{name}.doAction(0)", action.doAction, 0)
             self.figures["reader_actions"] += 1
         elif way == "click":
+            # Escape first: a click that closes a context menu presses nothing.
             x, y = self.place(name, at)
-            self.xdotool("mousemove", x, y, "click", 1)
+            self.xdotool("key", "Escape", "mousemove", x, y, "click", 1)
             self.figures["hand"] += 1
         else:  # the focus put on it by the reader, then Space
             component, _ = self.call(f"{name}.queryComponent", self.obj[name].queryComponent)
@@ -734,6 +760,21 @@ class Driver:
                 self.call(f"{name}.grabFocus", component.grabFocus)
             self.xdotool("key", "space")
             self.figures["hand"] += 1
+        if enabled and way != "key":
+            self.settle(name, before)
+
+    def settle(self, name, before):
+        """Waits for a press of an enabled button to take effect, or for the program to end."""
+        deadline = time.monotonic() + PATIENCE
+        while True:
+            if self.process.poll() is not None:
+                return
+            if name == "Quit":
+                time.sleep(0.02)
+            elif self.read_state()[0] != before:
+                return
+            if time.monotonic() > deadline:
+                raise Failure(f"pressing {name} in the {before} state did nothing")
 
     def play(self, games, setting, way, wait):
         """The games box set to a small number, Start pressed, the end waited for if asked."""
@@ -758,10 +799,12 @@ class Driver:
         self.run_begin = time.monotonic()
         self.press("Start", way, (0.5, 0.5))
         if wait:
-            self.wait_end(PATIENCE)
+            self.wait_end(30)
 
     def wait_end(self, seconds):
         deadline = time.monotonic() + seconds
+        if self.seconds is not None:
+            deadline = min(deadline, self.began + self.seconds)
         while time.monotonic() < deadline:
             if self.read_state()[0] != "running":
                 return
@@ -770,6 +813,8 @@ class Driver:
 
     def copy_report(self, at):
         """The whole report copied by hand and read by another client: the text as it stands."""
+        length, _ = self.call("report.characterCount",
+                              lambda: self.obj["report"].queryText().characterCount)
         marker = f"marker-{time.monotonic()}"
         self.own("clipboard", "text", marker)
         x, y = self.place("report", at)
@@ -784,7 +829,7 @@ class Driver:
         copied = marker.encode()
         deadline = time.monotonic() + 5
         while copied == marker.encode():
-            if time.monotonic() > deadline:
+            if not length or time.monotonic() > deadline:
                 return  # an empty report copies nothing
             copied = self.run_tool(["xclip", "-o", "-selection", "clipboard"], timeout=10).stdout
             time.sleep(0.02)
@@ -801,26 +846,19 @@ class Driver:
     # Oracles.
 
     def read_state(self):
+        # Read one at a time, so a run that ends meanwhile can give a mix of two states: read
+        # again. No mix of running and finished reads as a third state.
         names = ["Start", "Stop", "Reset", "Quit", "games"]
         for _ in range(100):
-            reads = []
-            for _ in range(2):
-                flags = tuple(self.read(f"{n}.states", self.obj[n].getState)
-                              .contains(pyatspi.STATE_ENABLED) for n in names)
-                total = self.read("total.name", lambda: self.total.name)
-                reads.append((flags, total))
-            if reads[0] == reads[1] or reads[1][0] == (False, True, False, False, False):
-                flags, total = reads[1]
+            flags = tuple(self.read(f"{n}.states", self.obj[n].getState)
+                          .contains(pyatspi.STATE_ENABLED) for n in names)
+            total = self.read("total.name", lambda: self.total.name)
+            if flags in STATES:
                 break
         else:
-            raise Failure(f"the buttons' states never settle: {reads}")
-        state = {(False, True, False, False, False): "running",
-                 (True, False, True, True, True): "stopped",
-                 (False, False, True, True, True): "finished",
-                 (True, False, False, True, True): "reset"}.get(flags)
-        if state is None:
             raise Failure(f"Start, Stop, Reset, Quit and the games box enabled as {flags}, no "
                           "state of a run")
+        state = STATES[flags]
         if not COUNT.fullmatch(total):
             raise Failure(f"the total reads {total!r}")
         return state, int(total)
@@ -878,7 +916,7 @@ class Driver:
         games = self.read("games.text", lambda: self.obj["games"].queryText().getText(0, -1))
         again = self.read_state()
         if again != (state, total):
-            raise Failure(f"the run moved on by itself from {state} at {total} to {again}")
+            raise MovedOn(f"the run moved on by itself from {state} at {total} to {again}")
         for label, value in [(f"count {n}", c) for n, c in enumerate(counts)] + \
                 [(TITLES[k], c) for k, c in enumerate(counters)]:
             if not COUNT.fullmatch(value):
@@ -954,11 +992,13 @@ class Driver:
         copied, _ = self.last_copy
         if not self.model["report_clean"]:
             return
-        if state != "running":
+        if state != "running" and self.state_before == state:
             if self.expected is not None and copied != self.expected:
                 raise Failure(f"a copy of the whole report reads {copied!r}, not "
                               f"{self.expected!r}")
             return
+        if state != "running" and self.state_before != "running":
+            return  # a Reset or a Start in the step itself
         # During a run: one spin's report, its counts adding up.
         lines = copied.split("\r\n")
         heads = [f"{n}: " for n in range(37)] + [f"{t}: " for t in TITLES] + ["", "Total Games: "]
@@ -991,6 +1031,7 @@ class Driver:
         self.recent_quits = self.recent_quits[-2:] + [quits]
         self.run_begin = time.monotonic()
         self.last_copy = None
+        self.state_before = m["state"]
         try:
             edits_report, edits_games = self.execute(step)
             if edits_report:
@@ -998,13 +1039,28 @@ class Driver:
                 m["report_clean"] = False
             if edits_games:
                 m["last_games_edit"] = time.monotonic()
+            if step[0] in HAND_STEPS:
+                time.sleep(HAND_PACE)
             self.pump()
             self.scan_stderr()
             if not self.alive(any(self.recent_quits)):
                 return
-            state = self.observe(self.run_begin, edits_report, edits_games)
+            acted = time.monotonic()
+            for attempt in range(3):
+                try:
+                    state = self.observe(self.run_begin, edits_report, edits_games)
+                    break
+                except MovedOn:
+                    # A hand's key or click that came late: look again.
+                    if step[0] not in HAND_STEPS | {"action", "press", "play"} or attempt == 2:
+                        raise
+                    time.sleep(HAND_PACE)
             if self.last_copy is not None:
                 self.check_copy(state)
+            timing = self.timings.setdefault(step[0], [0, 0.0, 0.0])
+            timing[0] += 1
+            timing[1] += acted - self.run_begin
+            timing[2] += time.monotonic() - acted
         except Failure:
             if any(self.recent_quits) and self.process.poll() is None:
                 try:
@@ -1024,6 +1080,13 @@ class Driver:
               f"{len(self.steps)}", file=sys.stderr)
         for i, step in enumerate(self.steps, 1):
             print(f"  {i}. {describe(step)}", file=sys.stderr)
+        if self.process and self.process.poll() is None and shutil.which("gdb"):
+            # Where the program is, when it is hung or slow.
+            stack = subprocess.run(["gdb", "-batch", "-p", str(self.process.pid), "-ex", "bt 40"],
+                                   capture_output=True, text=True, timeout=PATIENCE).stdout
+            print("random_use: the program's stack now:", file=sys.stderr)
+            print("\n".join(line for line in stack.splitlines() if line.startswith("#")),
+                  file=sys.stderr)
         log = self.stderr_text()
         if log.strip():
             print("random_use: the program's output, last lines:", file=sys.stderr)
@@ -1034,7 +1097,7 @@ class Driver:
         print(f"random_use: seed {self.seed}", flush=True)
         self.watchdog.start()
         pyatspi.Registry.registerEventListener(self.heard, "object", "focus", "window")
-        began = time.monotonic()
+        began = self.began = time.monotonic()
         try:
             self.start_program()
             while True:
@@ -1066,6 +1129,9 @@ class Driver:
               f"{f['copies']} copies read, {f['restarts']} restarts after Quit, {f['events']} "
               f"events heard; slowest call {f['slowest']:.2f} s ({self.slowest_call})",
               flush=True)
+        print("random_use: time per step (count, acting, looking): " + ", ".join(
+            f"{k} {n} {a / n:.3f} {b / n:.3f}" for k, (n, a, b) in sorted(self.timings.items())),
+            flush=True)
         return 0
 
     def heard(self, event):
