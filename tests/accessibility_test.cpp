@@ -986,6 +986,13 @@ private slots:
                                        << "5"
                                        << "5" << -1 << ""
                                        << "";
+        // A reader counts characters: an emoji is one, and two UTF-16 units.
+        QTest::newRow("after an emoji")
+            << "Text2" << QString::fromUtf8("🎰 1") << QString::fromUtf8("🎰 2") << 2 << "1"
+            << "2";
+        QTest::newRow("an emoji for another")
+            << "Text2" << QString::fromUtf8("a😀b") << QString::fromUtf8("a😃b") << 1
+            << QString::fromUtf8("😀") << QString::fromUtf8("😃");
     }
     void aTextChangeIsToldAsTheRangeThatDiffers()
     {
@@ -1156,6 +1163,50 @@ private slots:
         m_form->StopRun();
         QCOMPARE(countOf(report, QAccessible::TextCaretMoved), 1);
         QCOMPARE(countOf(report, QAccessible::TextUpdated), 1);
+    }
+
+    // A reader counts a text's offsets in characters, Qt in UTF-16 units, two for an emoji:
+    // every offset asked, answered and told is in characters.
+    void offsetsCountCharacters()
+    {
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get(), kPatienceMs));
+        auto *games = static_cast<QLineEdit *>(m_form->widget(Text3));
+        games->setText(QString::fromUtf8("🎰10"));
+        QAccessibleTextInterface *text =
+            QAccessible::queryAccessibleInterface(games)->textInterface();
+        QCOMPARE(text->characterCount(), 3);
+        QCOMPARE(text->text(0, 1), QString::fromUtf8("🎰"));
+        QCOMPARE(text->text(2, 3), "0");
+        int start = -1;
+        int end = -1;
+        QCOMPARE(text->textAtOffset(1, QAccessible::CharBoundary, &start, &end), "1");
+        QCOMPARE(std::pair(start, end), std::pair(1, 2));
+        QCOMPARE(text->textAtOffset(2, QAccessible::WordBoundary, &start, &end), "10");
+        QCOMPARE(std::pair(start, end), std::pair(1, 3));
+        text->setSelection(0, 1, 3);
+        QCOMPARE(games->selectedText(), "10");
+        text->selection(0, &start, &end);
+        QCOMPARE(std::pair(start, end), std::pair(1, 3));
+        QCOMPARE(text->cursorPosition(), 3);
+        const QRect one = text->characterRect(1);
+        const QRect zero = text->characterRect(2);
+        QVERIFY(std::abs(zero.left() - (one.left() + one.width())) <= 1);
+        QCOMPARE(text->offsetAtPoint(zero.center()), 2);
+
+        // The user's key after the emoji, told at once.
+        games->setFocus();
+        games->setCursorPosition(3);
+        heard.clear();
+        QTest::keyClick(games, Qt::Key_5);
+        const QList<Heard> told = heardOf(games);
+        QVERIFY(std::any_of(told.cbegin(), told.cend(), isTextChange));
+        for (const Heard &entry : told) {
+            if (isTextChange(entry))
+                QCOMPARE(entry.position, 2);
+            if (entry.type == QAccessible::TextCaretMoved)
+                QCOMPARE(entry.position, 3);
+        }
     }
 
     // A caret move, a selection or an edit in the games box by the user's own key or click

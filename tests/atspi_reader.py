@@ -11,6 +11,12 @@
                                    run, reads the report's last word, and keeps the report's
                                    text from the changes it is told, which must end as the
                                    report's own. Exits 0 when all hold.
+  atspi_reader.py extremes VELORAND
+                                   starts the program and asks both text boxes every text,
+                                   extents, selection and edit query with offsets and lengths at
+                                   the ends of the integers, the games box holding 8000 digits:
+                                   each is answered, within seconds, with a piece of the text or
+                                   nothing, the program alive after each. Exits 0 when all hold.
   atspi_reader.py listen           listens to every object, window and focus event, as a screen
                                    reader does; counts them from a line "start" on standard
                                    input to a line "stop", then prints "events=<n> per_s=<r>".
@@ -160,6 +166,98 @@ def check(binary):
         program.wait()
 
 
+INT_MIN, INT_MAX = -2**31, 2**31 - 1
+
+
+def extremes(binary):
+    # A call that takes longer than this has hung: the bridge answers on the program's thread.
+    answered_within = 10
+    pyatspi.setTimeout(answered_within * 1000, PATIENCE * 1000)
+    program = subprocess.Popen([binary])
+    try:
+        app = find_app("velorand")
+        nodes = list(descendants(app[0]))
+        by_name = {(node.getRoleName(), node.name): node for node in nodes}
+        games = by_name[("text", "Number of Games to be played")]
+        report = by_name[("text", "Statistics")]
+
+        def ask(what, call):
+            started = time.monotonic()
+            try:
+                answer = call()
+            except GLib.Error as error:
+                fail(f"{what}: no answer ({error.message}) after {time.monotonic() - started:.1f} s")
+            if program.poll() is not None:
+                fail(f"{what}: the program ended with status {program.returncode}")
+            return answer
+
+        digits = "9" * 8000
+        ask("setTextContents", lambda: games.queryEditableText().setTextContents(digits))
+        for label, box in (("games box", games), ("report", report)):
+            text = box.queryText()
+            whole = ask("getText", lambda: text.getText(0, -1))
+            length = len(whole)
+            ends = (INT_MIN, INT_MIN + 1, -2, -1, 0, length, length + 1, INT_MAX - 1, INT_MAX)
+            for start in ends:
+                for end in ends:
+                    piece = ask(f"{label} getText({start}, {end})",
+                                lambda: text.getText(start, end))
+                    if piece not in whole:
+                        fail(f"{label} getText({start}, {end}) gave {piece[:20]!r}")
+                    ask(f"{label} getRangeExtents({start}, {end})",
+                        lambda: text.getRangeExtents(start, end, pyatspi.DESKTOP_COORDS))
+            # An end past the text reads as the end just past it: each offset beyond the text
+            # is where the text ends.
+            whole_extents = text.getRangeExtents(0, length + 1, pyatspi.DESKTOP_COORDS)
+            for end in (length + 2, INT_MAX):
+                extents = text.getRangeExtents(0, end, pyatspi.DESKTOP_COORDS)
+                if extents != whole_extents:
+                    fail(f"{label} getRangeExtents(0, {end}) is {extents}, not {whole_extents}")
+            for offset in ends:
+                ask(f"{label} getCharacterExtents({offset})",
+                    lambda: text.getCharacterExtents(offset, pyatspi.DESKTOP_COORDS))
+                ask(f"{label} getAttributeRun({offset})", lambda: text.getAttributeRun(offset, False))
+                for boundary in (pyatspi.TEXT_BOUNDARY_CHAR, pyatspi.TEXT_BOUNDARY_WORD_START,
+                                 pyatspi.TEXT_BOUNDARY_SENTENCE_START,
+                                 pyatspi.TEXT_BOUNDARY_LINE_START):
+                    for query in (text.getTextAtOffset, text.getTextBeforeOffset,
+                                  text.getTextAfterOffset):
+                        piece, start, end = ask(f"{label} {query.__name__}({offset}, {boundary})",
+                                                lambda: query(offset, boundary))
+                        if not (0 <= start <= end <= length) or piece != whole[start:end]:
+                            fail(f"{label} {query.__name__}({offset}, {boundary}) gave "
+                                 f"{piece[:20]!r} {start}-{end}")
+                ask(f"{label} setCaretOffset({offset})", lambda: text.setCaretOffset(offset))
+                ask(f"{label} setSelection(0, {offset}, {-offset - 1})",
+                    lambda: text.setSelection(0, offset, -offset - 1))
+                ask(f"{label} addSelection({offset}, {INT_MAX})",
+                    lambda: text.addSelection(offset, INT_MAX))
+            ranges = ask(f"{label} getBoundedRanges",
+                         lambda: text.getBoundedRanges(0, 0, 4000, 4000, pyatspi.DESKTOP_COORDS,
+                                                       pyatspi.TEXT_CLIP_NONE,
+                                                       pyatspi.TEXT_CLIP_NONE))
+            if ranges:
+                fail(f"{label} getBoundedRanges gave {ranges}")
+
+        # Edits with lengths and offsets beyond the text: the text given, whole, where it fits.
+        edit = games.queryEditableText()
+        for length in (INT_MAX, 5, -1, INT_MIN):
+            ask("setTextContents", lambda: edit.setTextContents("12"))
+            ask(f"insertText(1, 'ab', {length})", lambda: edit.insertText(1, "ab", length))
+            inserted = games.queryText().getText(0, -1)
+            expected = "1" + "ab"[:max(0, min(length, 2))] + "2"
+            if inserted != expected:
+                fail(f"insertText(1, 'ab', {length}) made {inserted[:20]!r}, not {expected!r}")
+        for start, end in ((INT_MIN, INT_MAX), (INT_MAX, INT_MIN), (1, INT_MAX)):
+            ask("setTextContents", lambda: edit.setTextContents("123"))
+            ask(f"deleteText({start}, {end})", lambda: edit.deleteText(start, end))
+            ask(f"insertText({end}, 'x', 1)", lambda: edit.insertText(end, "x", 1))
+        print("every query answered")
+    finally:
+        program.terminate()
+        program.wait()
+
+
 def listen():
     count = 0
     counting = False
@@ -191,7 +289,9 @@ def listen():
 if __name__ == "__main__":
     if len(sys.argv) == 3 and sys.argv[1] == "check":
         check(sys.argv[2])
+    elif len(sys.argv) == 3 and sys.argv[1] == "extremes":
+        extremes(sys.argv[2])
     elif len(sys.argv) == 2 and sys.argv[1] == "listen":
         listen()
     else:
-        fail("usage: atspi_reader.py check VELORAND | listen")
+        fail("usage: atspi_reader.py check VELORAND | extremes VELORAND | listen")

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: MIT
 #include "ui/accessible_updates.h"
 
+#include "ui/text_offsets.h"
+
 #include <QAccessibleInterface>
 #include <QCoreApplication>
 #include <QList>
@@ -125,9 +127,53 @@ void AccessibleUpdates::take(QAccessibleEvent *event)
         return;
     }
     control.held &= ~kind;
-    pass(event);
+    passCounted(event);
     if (kind == Text)
         controlOf(object).heard = currentText(object);
+}
+
+void AccessibleUpdates::passCounted(QAccessibleEvent *event)
+{
+    QObject *object = event->object();
+    const QString text = currentText(object);
+    const auto counted = [&text](int unit) { return characterOf(text, unit); };
+    switch (event->type()) {
+    case QAccessible::TextCaretMoved: {
+        auto *moved = static_cast<QAccessibleTextCursorEvent *>(event);
+        moved->setCursorPosition(counted(moved->cursorPosition()));
+        break;
+    }
+    case QAccessible::TextSelectionChanged: {
+        auto *selected = static_cast<QAccessibleTextSelectionEvent *>(event);
+        selected->setSelection(counted(selected->selectionStart()),
+                               counted(selected->selectionEnd()));
+        break;
+    }
+    case QAccessible::TextInserted: {
+        auto *inserted = static_cast<QAccessibleTextInsertEvent *>(event);
+        QAccessibleTextInsertEvent told(object, counted(inserted->changePosition()),
+                                        inserted->textInserted());
+        pass(&told);
+        return;
+    }
+    case QAccessible::TextRemoved: {
+        auto *removed = static_cast<QAccessibleTextRemoveEvent *>(event);
+        QAccessibleTextRemoveEvent told(object, counted(removed->changePosition()),
+                                        removed->textRemoved());
+        pass(&told);
+        return;
+    }
+    case QAccessible::TextUpdated: {
+        auto *updated = static_cast<QAccessibleTextUpdateEvent *>(event);
+        QAccessibleTextUpdateEvent told(object, counted(updated->changePosition()),
+                                        updated->textRemoved(), updated->textInserted());
+        pass(&told);
+        return;
+    }
+    default:
+        break;
+    }
+    pass(event);
 }
 
 void AccessibleUpdates::tellText(QObject *object)
@@ -139,14 +185,19 @@ void AccessibleUpdates::tellText(QObject *object)
     if (before == now)
         return;
     // The range between the start and the end that the two texts share.
-    const qsizetype start =
+    qsizetype start =
         std::mismatch(before.cbegin(), before.cend(), now.cbegin(), now.cend()).first -
         before.cbegin();
-    const qsizetype end =
+    qsizetype end =
         std::mismatch(before.crbegin(), before.crend() - start, now.crbegin(), now.crend() - start)
             .first -
         before.crbegin();
-    QAccessibleTextUpdateEvent event(object, int(start),
+    // Whole characters: an emoji is two units, which a change may share one of.
+    if (start > 0 && start < now.size() && now[start].isLowSurrogate())
+        --start;
+    if (end > 0 && now[now.size() - end].isLowSurrogate())
+        --end;
+    QAccessibleTextUpdateEvent event(object, characterOf(now, int(start)),
                                      before.sliced(start, before.size() - start - end),
                                      now.sliced(start, now.size() - start - end));
     pass(&event);

@@ -55,6 +55,8 @@ private:
     static void handle(QAccessibleEvent *event);
     void take(QAccessibleEvent *event);
     void pass(QAccessibleEvent *event);
+    // Passes one of Qt's own text events with its offsets in characters, as a reader counts.
+    void passCounted(QAccessibleEvent *event);
     void tell(bool focusedToo);
     void tellText(QObject *object);
     Control &controlOf(QObject *object);
