@@ -208,7 +208,8 @@ def text_query(rng):
                     "getRangeExtents", "getOffsetAtPoint", "getAttributeRun", "getAttributes",
                     "getAttributeValue", "getDefaultAttributes", "getNSelections", "getSelection",
                     "addSelection", "removeSelection", "setSelection", "caretOffset",
-                    "setCaretOffset", "characterCount", "scrollSubstringTo"])
+                    "setCaretOffset", "characterCount", "scrollSubstringTo",
+                    "getBoundedRanges"])
     a, b = offset_spec(rng), offset_spec(rng)
     extra = {
         "getTextAtOffset": lambda: rng.choice(BOUNDARIES),
@@ -225,6 +226,8 @@ def text_query(rng):
         "removeSelection": lambda: rng.randint(-1, 2),
         "setSelection": lambda: rng.randint(-1, 2),
         "scrollSubstringTo": lambda: rng.randint(0, 6),
+        "getBoundedRanges": lambda: (point(rng), point(rng), rng.choice(COORDS),
+                                     rng.randint(0, 3), rng.randint(0, 3)),
     }.get(m, lambda: None)()
     return m, a, b, extra
 
@@ -592,9 +595,9 @@ class Driver:
                                   "currentValue", value)
                         self.figures["reader_actions"] += 1
         elif kind == "play":
-            self.play(*step[1:])  # its own edit of the games box comes before its Start
-            # Typed into whatever has the focus when the games box is disabled.
-            edits_report = step[2] == "hand"
+            # Its own edit of the games box comes before its Start; typed, it goes to whatever
+            # has the focus when the games box is disabled.
+            edits_report = not self.play(*step[1:])
         elif kind == "press":
             _, name, way = step
             self.press(name, way, (0.5, 0.5))
@@ -664,6 +667,15 @@ class Driver:
             self.figures["reader_actions"] += 1
         elif method == "characterCount":
             self.call(what, lambda: text.characterCount)
+        elif method == "getBoundedRanges":
+            (fx, fy), (fw, fh), coords, clip_x, clip_y = extra
+            x, y = self.place(box, (fx * 1.4 - 0.2, fy * 1.4 - 0.2))
+            _, _, w, h = self.extents[box][0]
+            if coords == pyatspi.WINDOW_COORDS:
+                wx, wy, _, _ = self.extents["window"][0]
+                x, y = x - wx, y - wy
+            self.call(what, text.getBoundedRanges, x, y, int(fw * 2 * w), int(fh * 2 * h),
+                      coords, clip_x, clip_y)
         elif method == "scrollSubstringTo":
             self.call(what, text.scrollSubstringTo, o, p, extra)
             self.figures["reader_actions"] += 1
@@ -777,7 +789,9 @@ class Driver:
                 raise Failure(f"pressing {name} in the {before} state did nothing")
 
     def play(self, games, setting, way, wait):
-        """The games box set to a small number, Start pressed, the end waited for if asked."""
+        """The games box set to a small number, Start pressed, the end waited for if asked.
+        Whether the number went into the games box."""
+        typed = True
         if setting == "reader":
             editable, _ = self.call("games.queryEditableText",
                                     self.obj["games"].queryEditableText)
@@ -793,13 +807,17 @@ class Driver:
             # The typed number in before Start (unless the box is disabled by a run).
             deadline = time.monotonic() + 5
             while self.read("games.text", lambda: self.obj["games"].queryText().getText(0, -1)) \
-                    != str(games) and time.monotonic() < deadline:
+                    != str(games):
+                if time.monotonic() > deadline:
+                    typed = False
+                    break
                 time.sleep(0.02)
         self.model["last_games_edit"] = time.monotonic()
         self.run_begin = time.monotonic()
         self.press("Start", way, (0.5, 0.5))
         if wait:
             self.wait_end(30)
+        return typed
 
     def wait_end(self, seconds):
         deadline = time.monotonic() + seconds
