@@ -727,7 +727,7 @@ class Driver:
             for relation in relations or []:
                 self.call(f"{what}.type", relation.getRelationType)
                 n, _ = self.call(f"{what}.nTargets", relation.getNTargets)
-                for i in range((n or 0) + 1):
+                for i in range(n or 0):
                     self.call(f"{what}.target({i})", relation.getTarget, i)
         elif method == "states":
             self.call(what, lambda: node.getState().getStates())
