@@ -37,6 +37,7 @@ import sys
 import tempfile
 import threading
 import time
+import traceback
 
 import pyatspi
 from gi.repository import Atspi, GLib
@@ -51,6 +52,8 @@ HAND_SETTLE = 0.5
 HAND_PACE = 0.03
 HAND_STEPS = {"click", "menu", "drag", "wheel", "key", "type", "clipboard", "copy"}
 INT_MAX = 2**31 - 1
+# The games box can hold numbers of thousands of digits.
+sys.set_int_max_str_digits(0)
 INT_MIN = -(2**31)
 
 RED = {1, 3, 5, 7, 9, 12, 14, 16, 18, 19, 21, 23, 25, 27, 30, 32, 34, 36}
@@ -1130,6 +1133,9 @@ class Driver:
             self.finish()
         except Failure as failure:
             self.report_failure(str(failure))
+            return 1
+        except Exception:
+            self.report_failure("the driver itself broke:\n" + traceback.format_exc())
             return 1
         finally:
             for owner in self.owners.values():
