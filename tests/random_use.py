@@ -195,7 +195,7 @@ def draw_step(rng):
             [None, 0.0, -1.0, 1e308, -1e308, 50.0, float("inf"), float("nan"), 2.5]))
     s = rng.random()
     if s < 0.45:
-        return ("play", games_value(rng), rng.choice(["reader", "hand"]),
+        return ("play", f"+{games_value(rng)}", rng.choice(["reader", "hand"]),
                 rng.choice(["action", "click", "key"]), rng.random() < 0.6)
     if s < 0.75:
         return ("press", rng.choice(["Start", "Stop", "Stop", "Reset", "Reset"]),
@@ -258,7 +258,7 @@ def step_may_quit(step):
     if kind == "key":
         return step[1] in PRESS_KEYS
     if kind == "type":
-        return "\n" in step[1]
+        return "\n" in step[1] or " " in step[1]  # Space and Return press a focused button
     if kind == "action":
         return step[1] in ("Quit", "node")
     if kind in ("play", "press"):
@@ -792,8 +792,11 @@ class Driver:
                 raise Failure(f"pressing {name} in the {before} state did nothing")
 
     def play(self, games, setting, way, wait):
-        """The games box set to a small number, Start pressed, the end waited for if asked.
-        Whether the number went into the games box."""
+        """Any run stopped, the games box set to `games` more than the total, Start pressed, the
+        end waited for if asked. Whether the number went into the games box."""
+        self.press("Stop", "action", (0.5, 0.5))
+        self.observe(self.run_begin, False, False)
+        games = int(self.read("total.name", lambda: self.total.name) or 0) + int(games)
         typed = True
         if setting == "reader":
             editable, _ = self.call("games.queryEditableText",
@@ -816,7 +819,7 @@ class Driver:
                     break
                 time.sleep(0.02)
         self.model["last_games_edit"] = time.monotonic()
-        self.run_begin = time.monotonic()
+        self.run_begin = self.model["last_games_edit"] + 1e-6
         self.press("Start", way, (0.5, 0.5))
         if wait:
             self.wait_end(30)
