@@ -756,9 +756,11 @@ class Driver:
     def press(self, name, way, at):
         """Presses a button; when it was enabled, waits for the press to take effect (a reader's
         press comes a tenth of a second later, as the button shows itself pressed)."""
-        enabled = self.read(f"{name}.states", self.obj[name].getState).contains(
-            pyatspi.STATE_ENABLED)
         before = self.read_state()[0]
+        # Whether the button is enabled in that state: a run can end just after it is read.
+        enabled = before in {"Start": ("stopped", "reset"), "Stop": ("running",),
+                             "Reset": ("stopped", "finished"),
+                             "Quit": ("stopped", "finished", "reset")}[name]
         if way == "action":
             action, _ = self.call(f"{name}.queryAction", self.obj[name].queryAction)
             if action is not None:
