@@ -126,10 +126,19 @@ Form1::Form1(std::unique_ptr<RandomSource> random, TickSource::Kind tickKind, QW
     m_timer1 = new TickSource(tickKind, this);
     m_timer1->setObjectName(QStringLiteral("Timer1"));
     connect(m_timer1, &TickSource::timeout, this, &Form1::SpinTick);
-    connect(button(m_controls[Command1]), &QPushButton::clicked, this, &Form1::StartRun);
-    connect(button(m_controls[Command2]), &QPushButton::clicked, this, &Form1::StopRun);
-    connect(button(m_controls[Command3]), &QPushButton::clicked, this, &Form1::ResetTally);
-    connect(button(m_controls[Command4]), &QPushButton::clicked, this, &Form1::QuitProgram);
+    // A button disabled since its press began presses nothing: a reader's press clicks a tenth
+    // of a second later, and Qt clicks even if the run has ended meanwhile.
+    const auto onClick = [this](ControlId id, void (Form1::*handler)()) {
+        QPushButton *pushed = button(m_controls[id]);
+        connect(pushed, &QPushButton::clicked, this, [this, pushed, handler] {
+            if (pushed->isEnabled())
+                (this->*handler)();
+        });
+    };
+    onClick(Command1, &Form1::StartRun);
+    onClick(Command2, &Form1::StopRun);
+    onClick(Command3, &Form1::ResetTally);
+    onClick(Command4, &Form1::QuitProgram);
 
     writeRunState(*this, kStartupState);
     setFocusOrder();
