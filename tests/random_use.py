@@ -48,6 +48,9 @@ PATIENCE = 60
 # Keys and clicks reach the program within this long of xdotool's return; an edit by hand is
 # known to be overwritten by a tick seen to come later than this.
 HAND_SETTLE = 0.5
+# A key that presses Quit can reach the program after the reader's calls of the steps that
+# follow it, on a loaded machine: an end by Quit within this long of such a step was asked for.
+QUIT_SETTLE = 10
 # The pause after a hand's step before the program is looked at.
 HAND_PACE = 0.03
 HAND_STEPS = {"click", "menu", "drag", "wheel", "key", "type", "clipboard", "copy"}
@@ -301,7 +304,7 @@ class Driver:
                             events=0, slowest=0.0)
         self.slowest_call = ""
         self.watchdog = Watchdog(self)
-        self.recent_quits = []
+        self.last_may_quit = -QUIT_SETTLE
         self.timings = {}
         self.context = GLib.MainContext.default()
         # A call unanswered for twice the bound fails, from the program's start on.
@@ -403,6 +406,10 @@ class Driver:
         self.stderr_file.flush()
         with open(self.stderr_path, "rb") as log:
             return log.read().decode("utf-8", "replace")
+
+    def may_have_quit(self):
+        """Whether a step that can press Quit came recently enough to have pressed it."""
+        return time.monotonic() - self.last_may_quit < QUIT_SETTLE
 
     def alive(self, may_quit):
         """Raises unless the program runs, or quit when asked to (then it starts again)."""
@@ -1054,7 +1061,8 @@ class Driver:
         """Plays one step and rules on what follows it."""
         m = self.model
         quits = step_may_quit(step)
-        self.recent_quits = self.recent_quits[-2:] + [quits]
+        if quits:
+            self.last_may_quit = time.monotonic()
         self.run_begin = time.monotonic()
         self.last_copy = None
         self.state_before = m["state"]
@@ -1069,7 +1077,7 @@ class Driver:
                 time.sleep(HAND_PACE)
             self.pump()
             self.scan_stderr()
-            if not self.alive(any(self.recent_quits)):
+            if not self.alive(self.may_have_quit()):
                 return
             acted = time.monotonic()
             for attempt in range(3):
@@ -1088,12 +1096,12 @@ class Driver:
             timing[1] += acted - self.run_begin
             timing[2] += time.monotonic() - acted
         except Failure:
-            if any(self.recent_quits) and self.process.poll() is None:
+            if self.may_have_quit() and self.process.poll() is None:
                 try:
                     self.process.wait(10)
                 except subprocess.TimeoutExpired:
                     pass
-            if not self.alive(any(self.recent_quits)):
+            if not self.alive(self.may_have_quit()):
                 return
             raise
 
