@@ -15,6 +15,11 @@
 //   stays-whole STATE under a window manager: another program's request for STATE
 //                     (fullscreen, or maximized_vert,maximized_horz) leaves the window whole,
 //                     centred where it stood
+//   compositor-whole STATE
+//                     on Wayland: the window is made STATE (maximised, as the maximise button
+//                     of Qt's own title bar asks; fullscreen, as KWin's window menu or a sway
+//                     binding sets it, or as the window asks elsewhere), twice; each time the
+//                     compositor's state is left at once and the window stands 977x873
 //   clipboard         copies the whole report with Ctrl+A, Ctrl+C during a run; another X
 //                     client (xclip) finds plain text alone on the clipboard, and its bytes are
 //                     the report as the box held it, CR LF breaks and all
@@ -28,12 +33,17 @@
 #include "window_fixture.h"
 
 #include <QApplication>
+#include <QDBusInterface>
+#include <QDBusReply>
+#include <QFile>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -273,6 +283,130 @@ int staysWhole(Form1 &window, const QString &state)
     return whole ? 0 : fail("the window did not stand whole where it stood");
 }
 
+// The states the platform reports for a window, as its compositor or window manager set them,
+// in order. Seen before the window's own slots run: they may leave a state at once.
+class ReportedStates : public QObject {
+public:
+    explicit ReportedStates(QWindow *window)
+        : m_window(window)
+    {
+        window->installEventFilter(this);
+    }
+    QList<Qt::WindowStates> states;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_window && event->type() == QEvent::WindowStateChange &&
+            event->spontaneous())
+            states.append(m_window->windowStates());
+        return false;
+    }
+
+private:
+    QWindow *m_window;
+};
+
+// Has KWin make the window titled Velorand fullscreen, as its window menu does: a script loaded
+// through its D-Bus scripting interface and run. `name` tells the script from others loaded.
+bool kwinFullScreen(const QString &name)
+{
+    QTemporaryDir folder;
+    QFile script(folder.filePath(QStringLiteral("fullscreen.js")));
+    if (!folder.isValid() || !script.open(QIODevice::WriteOnly))
+        return false;
+    script.write("var windows = workspace.clientList();\n"
+                 "for (var i = 0; i < windows.length; ++i) {\n"
+                 "    if (windows[i].caption == 'Velorand')\n"
+                 "        windows[i].fullScreen = true;\n"
+                 "}\n");
+    script.close();
+    const QString service = QStringLiteral("org.kde.KWin");
+    QDBusInterface scripting(service, QStringLiteral("/Scripting"),
+                             QStringLiteral("org.kde.kwin.Scripting"));
+    const QDBusReply<int> id =
+        scripting.call(QStringLiteral("loadScript"), script.fileName(), name);
+    if (!id.isValid() || id.value() < 0) {
+        std::fprintf(stderr, "window_session: KWin did not load the script: %s\n",
+                     qPrintable(id.error().message()));
+        return false;
+    }
+    QDBusInterface loaded(service, QStringLiteral("/%1").arg(id.value()),
+                          QStringLiteral("org.kde.kwin.Script"));
+    const QDBusReply<void> ran = loaded.call(QStringLiteral("run"));
+    if (!ran.isValid())
+        std::fprintf(stderr, "window_session: KWin did not run the script: %s\n",
+                     qPrintable(ran.error().message()));
+    return ran.isValid();
+}
+
+// On Wayland: the window is made `state` (maximised or fullscreen) twice over, each time as a
+// user would; the compositor's state must be left at once, and the window stand 977x873. The
+// second request is answered after anything the compositor sent about the first, so the first
+// leave is seen to hold.
+int compositorWhole(Form1 &window, const QString &state)
+{
+    const QString compositor = qEnvironmentVariable("WAYLAND_SESSION_COMPOSITOR");
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window, kPatienceMs))
+        return fail("the window was never exposed");
+    QWindow *handle = window.windowHandle();
+    const QSize whole(977, 873);
+    // Active once the compositor manages it, as a user finds it.
+    if (!QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == handle; }, kPatienceMs))
+        return fail("the window was never active");
+    if (!QTest::qWaitFor([&] { return window.size() == whole; }, kPatienceMs))
+        return fail("the window never stood 977x873");
+    ReportedStates reported(handle);
+    const Qt::WindowState asked =
+        state == QLatin1String("fullscreen") ? Qt::WindowFullScreen : Qt::WindowMaximized;
+    constexpr Qt::WindowStates kSizeChanging = Qt::WindowMaximized | Qt::WindowFullScreen;
+    for (int round = 1; round <= 2; ++round) {
+        const qsizetype before = reported.states.size();
+        if (asked == Qt::WindowMaximized) {
+            // What the maximise button of Qt's own title bar does (the bradient decoration).
+            handle->setWindowStates(handle->windowStates() ^ Qt::WindowMaximized);
+        } else if (compositor == QLatin1String("kwin_wayland")) {
+            if (!kwinFullScreen(QStringLiteral("velorand-fullscreen-%1").arg(round)))
+                return fail("KWin did not take the script");
+        } else if (compositor == QLatin1String("sway")) {
+            // As a binding (Mod+f) does.
+            if (!outputOf(QStringLiteral("swaymsg"),
+                          {QStringLiteral("[title=\"^Velorand$\"] fullscreen enable")}))
+                return fail("swaymsg failed");
+        } else {
+            handle->setWindowStates(handle->windowStates() | Qt::WindowFullScreen);
+        }
+        const auto seen = [&] {
+            for (qsizetype n = before; n < reported.states.size(); ++n) {
+                if (reported.states[n] & asked)
+                    return true;
+            }
+            return false;
+        };
+        const bool honoured = QTest::qWaitFor(seen, kPatienceMs);
+        const bool left = honoured && QTest::qWaitFor(
+                                          [&] {
+                                              return !(reported.states.last() & kSizeChanging) &&
+                                                     !(handle->windowStates() & kSizeChanging) &&
+                                                     window.size() == whole;
+                                          },
+                                          kPatienceMs);
+        QStringList told;
+        for (qsizetype n = before; n < reported.states.size(); ++n)
+            told.append(QString::number(int(reported.states[n]), 16));
+        std::printf("round %d, %s under %s: states reported 0x%s, now 0x%x, size %dx%d\n", round,
+                    qPrintable(state), qPrintable(compositor),
+                    qPrintable(told.join(QStringLiteral(", 0x"))), int(handle->windowStates()),
+                    window.width(), window.height());
+        if (!honoured)
+            return fail("the compositor never set the state");
+        if (!left)
+            return fail("the window did not leave the state and stand 977x873");
+    }
+    return 0;
+}
+
 // What another X client reads from the clipboard as `target`, while this one serves it.
 QByteArray readClipboard(const QString &target)
 {
@@ -358,6 +492,8 @@ int main(int argc, char *argv[])
         return placement(window, std::stod(argv[2]), std::stod(argv[3]));
     if (mode == "clipboard")
         return clipboard(window);
+    if (mode == "compositor-whole" && argc == 3)
+        return compositorWhole(window, QString::fromLocal8Bit(argv[2]));
     if (mode == "no-maximise")
         return noMaximise(window);
     if (mode == "stays-whole" && argc == 3)
@@ -408,7 +544,8 @@ int main(int argc, char *argv[])
     if (mode != "quit" && mode != "close" && mode != "wm-close") {
         std::fprintf(stderr,
                      "usage: window_session quit|close|wm-close|finish [GAMES]|placement X Y|"
-                     "screenshot FILE|clipboard|no-maximise|stays-whole STATE\n");
+                     "screenshot FILE|clipboard|no-maximise|stays-whole STATE|"
+                     "compositor-whole STATE\n");
         return 2;
     }
     window.setText(Text3, "");
