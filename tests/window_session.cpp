@@ -20,6 +20,11 @@
 //                     of Qt's own title bar asks; fullscreen, as KWin's window menu or a sway
 //                     binding sets it, or as the window asks elsewhere), twice; each time the
 //                     compositor's state is left at once and the window stands 977x873
+//   late-extents PRESS X Y
+//                     on X11 under a window manager that answers no frame request (one faked
+//                     on the root window, with nothing behind it): after PRESS (key, button or
+//                     none) on the window, another client sets its frame late; the client area
+//                     then stands within 1 px of (X, Y), and where it stood after a press
 //   clipboard         copies the whole report with Ctrl+A, Ctrl+C during a run; another X
 //                     client (xclip) finds plain text alone on the clipboard, and its bytes are
 //                     the report as the box held it, CR LF breaks and all
@@ -32,6 +37,7 @@
 #include "ui/tick_source.h"
 #include "window_fixture.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QDBusInterface>
 #include <QDBusReply>
@@ -50,6 +56,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <xcb/xcb.h>
 
 using namespace velorand;
 using namespace velorand::testing;
@@ -407,6 +414,138 @@ int compositorWhole(Form1 &window, const QString &state)
     return 0;
 }
 
+xcb_atom_t internAtom(xcb_connection_t *connection, const char *name)
+{
+    const auto cookie = xcb_intern_atom(connection, 0, std::uint16_t(std::strlen(name)), name);
+    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return atom;
+}
+
+// The client area's corner on the screen, asked on the program's own connection: the server
+// answers after every request the program made before, a move among them.
+std::optional<QPoint> clientCorner(xcb_connection_t *connection, xcb_window_t window)
+{
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    xcb_translate_coordinates_reply_t *reply = xcb_translate_coordinates_reply(
+        connection, xcb_translate_coordinates(connection, window, root, 0, 0), nullptr);
+    if (!reply)
+        return std::nullopt;
+    const QPoint corner(reply->dst_x, reply->dst_y);
+    std::free(reply);
+    return corner;
+}
+
+// Counts the notices that a property of one window changed, as the program's own filters see
+// them: this one is installed last, so it runs first, and the others in the same turn.
+class PropertyNotices : public QAbstractNativeEventFilter {
+public:
+    PropertyNotices(xcb_window_t window, xcb_atom_t property)
+        : m_window(window)
+        , m_property(property)
+    {}
+    int count = 0;
+
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
+    {
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        if (eventType != "xcb_generic_event_t" ||
+            (event->response_type & ~0x80) != XCB_PROPERTY_NOTIFY)
+            return false;
+        const auto *notify = reinterpret_cast<const xcb_property_notify_event_t *>(event);
+        if (notify->window == m_window && notify->atom == m_property)
+            ++count;
+        return false;
+    }
+
+private:
+    xcb_window_t m_window;
+    xcb_atom_t m_property;
+};
+
+// Tells whether the program has had a key or a mouse button pressed, from the display.
+class PressSeen : public QObject {
+public:
+    bool pressed = false;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->spontaneous() &&
+            (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress))
+            pressed = true;
+        return false;
+    }
+};
+
+int lateExtents(Form1 &window, const QString &press, QPointF expected)
+{
+    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    const QStringList presses = {QStringLiteral("key"), QStringLiteral("button"),
+                                 QStringLiteral("none")};
+    if (!x11 || !presses.contains(press))
+        return fail("late-extents needs X11 and key, button or none");
+    // A window manager announced, as KWin announces itself, that does not list the frame
+    // request: the window learns its frame only when it is set, and nothing else moves it.
+    xcb_connection_t *connection = x11->connection();
+    xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const xcb_atom_t extentsAtom = internAtom(connection, "_NET_FRAME_EXTENTS");
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, root,
+                        internAtom(connection, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 32, 1,
+                        &root);
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, root,
+                        internAtom(connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 32, 1,
+                        &extentsAtom);
+    xcb_flush(connection);
+
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window, kPatienceMs))
+        return fail("the window was never exposed");
+    const auto id = xcb_window_t(window.winId());
+    const std::optional<QPoint> before = clientCorner(connection, id);
+    if (!before)
+        return fail("the X server does not know the window");
+
+    PressSeen seen;
+    qApp->installEventFilter(&seen);
+    const QString windowId = QString::number(id);
+    QStringList hand = {QStringLiteral("mousemove"), QStringLiteral("--window"), windowId,
+                        QStringLiteral("3"), QStringLiteral("3")};
+    if (press == QLatin1String("key"))
+        hand << QStringLiteral("key") << QStringLiteral("shift");
+    else if (press == QLatin1String("button"))
+        hand << QStringLiteral("click") << QStringLiteral("1");
+    if (!outputOf(QStringLiteral("xdotool"), hand))
+        return fail("xdotool failed");
+    if (press != QLatin1String("none") &&
+        !QTest::qWaitFor([&] { return seen.pressed; }, kPatienceMs))
+        return fail("the press never reached the program");
+
+    // Breeze's frame, as KWin sets it once it frames the window.
+    PropertyNotices notices(id, extentsAtom);
+    qApp->installNativeEventFilter(&notices);
+    if (!outputOf(QStringLiteral("xprop"),
+                  {QStringLiteral("-id"), windowId, QStringLiteral("-f"),
+                   QStringLiteral("_NET_FRAME_EXTENTS"), QStringLiteral("32c"),
+                   QStringLiteral("-set"), QStringLiteral("_NET_FRAME_EXTENTS"),
+                   QStringLiteral("0,0,41,0")}))
+        return fail("xprop failed");
+    if (!QTest::qWaitFor([&] { return notices.count > 0; }, kPatienceMs))
+        return fail("the program never heard of the frame");
+    const std::optional<QPoint> after = clientCorner(connection, id);
+    qApp->removeNativeEventFilter(&notices);
+    if (!after)
+        return fail("the X server does not know the window");
+    std::printf("after %s: client at %d,%d before the frame was set, %d,%d after\n",
+                qPrintable(press), before->x(), before->y(), after->x(), after->y());
+    if (qAbs(after->x() - expected.x()) > 1 || qAbs(after->y() - expected.y()) > 1)
+        return fail("the window does not stand where it should");
+    if (press != QLatin1String("none") && *after != *before)
+        return fail("the window moved after the user's press");
+    return 0;
+}
+
 // What another X client reads from the clipboard as `target`, while this one serves it.
 QByteArray readClipboard(const QString &target)
 {
@@ -492,6 +631,9 @@ int main(int argc, char *argv[])
         return placement(window, std::stod(argv[2]), std::stod(argv[3]));
     if (mode == "clipboard")
         return clipboard(window);
+    if (mode == "late-extents" && argc == 5)
+        return lateExtents(window, QString::fromLocal8Bit(argv[2]),
+                           QPointF(std::stod(argv[3]), std::stod(argv[4])));
     if (mode == "compositor-whole" && argc == 3)
         return compositorWhole(window, QString::fromLocal8Bit(argv[2]));
     if (mode == "no-maximise")
@@ -545,7 +687,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr,
                      "usage: window_session quit|close|wm-close|finish [GAMES]|placement X Y|"
                      "screenshot FILE|clipboard|no-maximise|stays-whole STATE|"
-                     "compositor-whole STATE\n");
+                     "compositor-whole STATE|late-extents PRESS X Y\n");
         return 2;
     }
     window.setText(Text3, "");
