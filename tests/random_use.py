@@ -390,6 +390,7 @@ class Driver:
             time.sleep(0.05)
         self.model = dict(state="stopped", known_dozens=[0] * 6, first_spin_dozens=[0] * 6,
                           report_clean=True, last_edit=0.0, last_games_edit=0.0, run=None,
+                          state_heard=False, games_heard=0.0,
                           poll_time=0.0, poll_total=0)
         self.expected = None
 
@@ -900,6 +901,11 @@ class Driver:
         """After each step: the state of the run, and the rules once it is not running."""
         m = self.model
         poll_start = time.monotonic()
+        self.pump()
+        # A button's state changed since the last look: a Reset and a run may have come and
+        # gone, back to the state and total seen before, with other counts.
+        changed = m["state_heard"]
+        m["state_heard"] = False
         state, total = self.read_state()
         was = m["state"]
         if state in ("running", "finished") and was != "running":
@@ -928,7 +934,7 @@ class Driver:
             if state == "reset" and was != "reset" and not edits_report and \
                     m["poll_time"] >= m["last_edit"] + HAND_SETTLE:
                 m["report_clean"] = True  # the Reset's empty report
-            if state != was or total != m["poll_total"] or m["known_dozens"] is None:
+            if state != was or total != m["poll_total"] or m["known_dozens"] is None or changed:
                 self.check(state, total, was, edits_games, target)
         m["state"], m["poll_time"], m["poll_total"] = state, poll_start, total
         return state
@@ -978,8 +984,10 @@ class Driver:
                 raise Failure(f"{where}: the dozens and columns read {counters[6:]}, not "
                               f"{m['known_dozens']} as before the Reset")
         run = m["run"]
+        self.pump()
         if state == "finished" and was != "finished" and run is not None and \
-                not edits_games and m["last_games_edit"] < run["begin"]:
+                not edits_games and m["last_games_edit"] < run["begin"] and \
+                m["games_heard"] < run["begin"]:
             if str(total) != games or games != run["games"]:
                 raise Failure(f"the run ended at {total} games with {games!r} in the games box")
         if state == "stopped" and was == "running" and target is not None and total >= target:
@@ -1172,7 +1180,17 @@ class Driver:
         return 0
 
     def heard(self, event):
+        """Every event a reader hears; a button's state and a hand's edit of the games box are
+        also noted: a key can press a button, or edit the box, unseen between two looks."""
         self.figures["events"] += 1
+        if event.type.startswith("object:state-changed"):
+            self.model["state_heard"] = True
+        elif event.type.startswith("object:text-changed"):
+            try:
+                if event.source.name == "Number of Games to be played":
+                    self.model["games_heard"] = time.monotonic()
+            except GLib.Error:
+                pass
 
     def finish(self):
         """Any run stopped and checked, then Quit: the program ends at once with status 0."""
