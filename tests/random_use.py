@@ -525,7 +525,9 @@ class Driver:
             self.xdotool("mousemove", x, y, "click", "--repeat", times, "--delay", 30, button)
             self.figures["hand"] += 1
             if button == 2:
-                edits_report, edits_games = target == "report", target == "games"
+                # A point of the window may fall in either box.
+                edits_report = target in ("report", "window")
+                edits_games = target in ("games", "window")
         elif kind == "menu":
             _, target, at, downs, choose = step
             x, y = self.place(target, at, self.rng_index(at))
@@ -543,7 +545,8 @@ class Driver:
                          "sleep", 0.05, "mouseup", 1)
             self.figures["hand"] += 1
             touched = {source, target}
-            edits_report, edits_games = "report" in touched, "games" in touched
+            edits_report = bool(touched & {"report", "window"})
+            edits_games = bool(touched & {"games", "window"})
         elif kind == "wheel":
             _, target, at, button, times = step
             x, y = self.place(target, at, self.rng_index(at))
