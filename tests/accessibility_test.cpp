@@ -210,6 +210,7 @@ private slots:
     void initTestCase()
     {
         QAccessible::installUpdateHandler(&recordEvent);
+        installAccessibility();
         // Qt reports to a screen reader once its bridge has found the accessibility bus.
         QTRY_VERIFY2_WITH_TIMEOUT(QAccessible::isActive(),
                                   qPrintable(QGuiApplication::platformName()), kPatienceMs);
@@ -442,7 +443,7 @@ private slots:
         m_form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_form.get(), kPatienceMs));
         m_form->StartRun();
-        AccessibleUpdates::instance().flush(); // what making the window left held
+        AccessibleUpdates::flush(); // what making the window left held
         heard.clear();
         for (int spin = 0; spin < 500; ++spin)
             m_form->SpinTick();
@@ -460,7 +461,7 @@ private slots:
         QCOMPARE(countOf(m_form->widget(Text2), QAccessible::Focus), 1);
 
         heard.clear();
-        AccessibleUpdates::instance().flush();
+        AccessibleUpdates::flush();
         QCOMPARE(countOf(total, QAccessible::NameChanged), 1);
         for (int n : {17, 0, 36, 5, 31})
             QCOMPARE(countOf(m_form->widget(Label2(n)), QAccessible::NameChanged), 1);
@@ -493,7 +494,7 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(std::stoi(m_form->text(Label5)) >= 200, kPatienceMs);
             m_form->StopRun();
         }
-        AccessibleUpdates::instance().flush();
+        AccessibleUpdates::flush();
         heard.clear();
         QWidget *total = m_form->widget(Label5);
         QElapsedTimer held;
@@ -503,8 +504,8 @@ private slots:
             m_form->setText(Label5, "7");
         }
         QTRY_COMPARE_WITH_TIMEOUT(countOf(total, QAccessible::NameChanged), 1, kPatienceMs);
-        // A timer may fire a little early, never by a tenth of its interval.
-        QVERIFY(held.elapsed() >= AccessibleUpdates::kIntervalMs * 9 / 10);
+        // A second's hold: a timer may fire a little early, never by a tenth of its interval.
+        QVERIFY(held.elapsed() >= 900);
         QCOMPARE(lastOf(total, QAccessible::NameChanged)->name, QStringLiteral("7"));
     }
 
@@ -709,7 +710,7 @@ private slots:
         delete box;
         heard.clear();
         if (toldBetween)
-            AccessibleUpdates::instance().flush();
+            AccessibleUpdates::flush();
         // Most often where the one that went was.
         box = new QLineEdit(m_form.get());
         {
@@ -717,7 +718,7 @@ private slots:
             box->setText("3");
         }
         QCOMPARE(replayed(box, {}), QStringLiteral("3"));
-        AccessibleUpdates::instance().flush();
+        AccessibleUpdates::flush();
         QVERIFY(std::none_of(heard.cbegin(), heard.cend(),
                              [](const Heard &entry) { return entry.inserted.contains(u'2'); }));
         QCOMPARE(replayed(box, {}), QStringLiteral("3"));
@@ -1014,11 +1015,11 @@ private slots:
         };
         write(before + "x"); // the first change a reader hears goes as it is
         write(before);
-        AccessibleUpdates::instance().flush();
+        AccessibleUpdates::flush();
         heard.clear();
         write(after);
         QCOMPARE(heardOf(widget).size(), 0);
-        AccessibleUpdates::instance().flush();
+        AccessibleUpdates::flush();
         const QList<Heard> told = heardOf(widget);
         QCOMPARE(std::count_if(told.cbegin(), told.cend(), isTextChange), position < 0 ? 0 : 1);
         if (position < 0)
@@ -1042,7 +1043,7 @@ private slots:
         m_form->setText(Text3, "1000000");
         m_form->SpinTick();
         m_form->reportBox()->syncDocument();
-        AccessibleUpdates::instance().flush();
+        AccessibleUpdates::flush();
         const QString heardBefore = readerText(report);
         QVERIFY(heardBefore.endsWith("Total Games: 1"));
         report->setFocus();
@@ -1244,7 +1245,7 @@ private slots:
             games->setText("10000");
             games->setText("1000");
         }
-        AccessibleUpdates::instance().flush();
+        AccessibleUpdates::flush();
         games->setFocus();
         games->setCursorPosition(caret);
         heard.clear();
