@@ -23,13 +23,14 @@ class ReportBox;
 //    begins with no word, never returns (stockOneLineBoxNeverAnswers). Before and after never
 //    hang, and past the end Qt answers at once.
 //  - A one-line box's run of attributes is empty, and an empty piece gets the offsets -1
-//    (stockInterfacesMisread).
+//    (stockInterfacesMisread, rows "an empty run of attributes" and "an empty piece at -1").
 //  - The report box read through its document (stockReportBoxMisreadsLines): a line comes
 //    without the break that ends it, and the line before or after an offset is the line at it.
 //    The document can also lag the box's text a whole run (report_box.h), so every answer about
 //    the report first brings the document up to its text.
 //  - A reader can edit a box that is disabled, the greyed last number say
-//    (stockBoxesEditWhileDisabled); here an edit goes through only where the user can type.
+//    (stockInterfacesMisread, row "a disabled box edited"); here an edit goes through only where
+//    the user can type.
 //
 // Offsets are characters, as a reader counts them (text_offsets.h); -1 is the end and -2 the
 // caret, as Qt's one-line box reads them.
