@@ -572,8 +572,11 @@ private slots:
     }
 
     // While a run goes on, a reader hears it once a second, not only at its end: the total and
-    // the counts, which agree with each other as they stood when told, and the last number's
-    // text and caret, which leave the reader's copy of the box equal to the box.
+    // the counts, which agree with each other as they stood when told, the last number's text,
+    // which leaves the reader's copy of the box equal to the box, and the report's. A caret or a
+    // selection of a control without the focus is not told: a reader reads them with the focus,
+    // and a move told before a Tab brings the focus can reach the reader after it (Orca 43 then
+    // says nothing of the focus).
     void aRunIsToldWhileItGoesOn()
     {
         newForm({5, 31}); // the last number's length changes every spin, and its caret with it
@@ -602,16 +605,12 @@ private slots:
         const Heard &last = ofLastNumber.last();
         QVERIFY(!last.shown.isEmpty());
         QCOMPARE(replayed(lastNumber, {}), last.shown);
-        const Heard *caret = lastOf(lastNumber, QAccessible::TextCaretMoved);
-        QVERIFY(caret);
-        QCOMPARE(caret->position, last.caret);
-        // The text goes first: each caret lies in the text the reader has been told by then.
-        QString copy;
-        for (const Heard &entry : ofLastNumber) {
-            if (isTextChange(entry))
-                copy.replace(entry.position, entry.removed.size(), entry.inserted);
-            else if (entry.type == QAccessible::TextCaretMoved)
-                QVERIFY2(entry.position <= copy.size(), qPrintable(copy));
+        QWidget *report = m_form->widget(Text2);
+        const QList<Heard> ofReport = heardOf(report);
+        QVERIFY(std::any_of(ofReport.cbegin(), ofReport.cend(), isTextChange));
+        for (QWidget *box : {lastNumber, report}) {
+            QCOMPARE(countOf(box, QAccessible::TextCaretMoved), 0);
+            QCOMPARE(countOf(box, QAccessible::TextSelectionChanged), 0);
         }
         m_form->StopRun();
     }
