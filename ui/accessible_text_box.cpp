@@ -47,21 +47,11 @@ QAccessible::State AccessibleTextBox::state() const
     return state;
 }
 
-QString AccessibleTextBox::text(QAccessible::Text t) const
-{
-    return t == QAccessible::Value ? all() : QAccessibleWidget::text(t);
-}
-
 QString AccessibleTextBox::text(int startOffset, int endOffset) const
 {
     const QString text = all();
     const int start = unitAt(text, startOffset);
     return text.mid(start, std::max(unitAt(text, endOffset), start) - start);
-}
-
-int AccessibleTextBox::characterCount() const
-{
-    return characterCountOf(all());
 }
 
 QString AccessibleTextBox::textBeforeOffset(int offset, QAccessible::TextBoundaryType type,
@@ -119,16 +109,6 @@ int AccessibleTextBox::selectionCount() const
     return anchor != caret ? 1 : 0;
 }
 
-void AccessibleTextBox::addSelection(int startOffset, int endOffset)
-{
-    setSelection(0, startOffset, endOffset);
-}
-
-void AccessibleTextBox::removeSelection(int)
-{
-    setCursorPosition(cursorPosition());
-}
-
 void AccessibleTextBox::setSelection(int, int startOffset, int endOffset)
 {
     const QString text = all();
@@ -147,16 +127,6 @@ void AccessibleTextBox::setSelection(int, int startOffset, int endOffset)
 int AccessibleTextBox::cursorPosition() const
 {
     return characterOf(all(), anchorAndCaret().second);
-}
-
-void AccessibleTextBox::setCursorPosition(int position)
-{
-    setSelection(0, position, position);
-}
-
-void AccessibleTextBox::scrollToSubstring(int startIndex, int)
-{
-    setCursorPosition(startIndex);
 }
 
 QRect AccessibleTextBox::characterRect(int offset) const
@@ -195,16 +165,6 @@ int AccessibleTextBox::offsetAtPoint(const QPoint &point) const
                        box->cursorForPosition(box->viewport()->mapFromGlobal(point)).position());
 }
 
-void AccessibleTextBox::deleteText(int startOffset, int endOffset)
-{
-    replaceText(startOffset, endOffset, {});
-}
-
-void AccessibleTextBox::insertText(int offset, const QString &text)
-{
-    replaceText(offset, offset, text);
-}
-
 void AccessibleTextBox::replaceText(int startOffset, int endOffset, const QString &text)
 {
     if (isReadOnly() || !widget()->isEnabled())
@@ -214,11 +174,6 @@ void AccessibleTextBox::replaceText(int startOffset, int endOffset, const QStrin
         edit->insert(text);
     else
         report()->insertPlainText(text);
-}
-
-QLineEdit *AccessibleTextBox::line() const
-{
-    return qobject_cast<QLineEdit *>(widget());
 }
 
 const AccessibleTextBox::LineGeometry &AccessibleTextBox::geometryOf(QLineEdit *edit) const

@@ -2,12 +2,13 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "ui/text_offsets.h"
+
 #include <QAccessibleWidget>
 #include <QFont>
+#include <QLineEdit>
 #include <optional>
 #include <vector>
-
-class QLineEdit;
 
 namespace velorand {
 
@@ -42,10 +43,13 @@ public:
 
     void *interface_cast(QAccessible::InterfaceType type) override;
     QAccessible::State state() const override;
-    QString text(QAccessible::Text t) const override;
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Value ? all() : QAccessibleWidget::text(t);
+    }
 
     QString text(int startOffset, int endOffset) const override;
-    int characterCount() const override;
+    int characterCount() const override { return characterCountOf(all()); }
     QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int *startOffset,
                              int *endOffset) const override;
     QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int *startOffset,
@@ -57,12 +61,15 @@ public:
 
     void selection(int selectionIndex, int *startOffset, int *endOffset) const override;
     int selectionCount() const override;
-    void addSelection(int startOffset, int endOffset) override;
-    void removeSelection(int selectionIndex) override;
+    void addSelection(int startOffset, int endOffset) override
+    {
+        setSelection(0, startOffset, endOffset);
+    }
+    void removeSelection(int) override { setCursorPosition(cursorPosition()); }
     void setSelection(int selectionIndex, int startOffset, int endOffset) override;
     int cursorPosition() const override;
-    void setCursorPosition(int position) override;
-    void scrollToSubstring(int startIndex, int endIndex) override;
+    void setCursorPosition(int position) override { setSelection(0, position, position); }
+    void scrollToSubstring(int startIndex, int) override { setCursorPosition(startIndex); }
 
     // A reader asks a range's extents one offset at a time, so each is a look-up in the line's
     // geometry, measured once for the text, caret, font and size until the event loop runs.
@@ -70,8 +77,11 @@ public:
     int offsetAtPoint(const QPoint &point) const override;
 
     // As the user would: the range selected and typed over, so the box's own rules apply.
-    void deleteText(int startOffset, int endOffset) override;
-    void insertText(int offset, const QString &text) override;
+    void deleteText(int startOffset, int endOffset) override
+    {
+        replaceText(startOffset, endOffset, {});
+    }
+    void insertText(int offset, const QString &text) override { replaceText(offset, offset, text); }
     void replaceText(int startOffset, int endOffset, const QString &text) override;
 
 private:
@@ -87,7 +97,7 @@ private:
         std::vector<qreal> x;
     };
     const LineGeometry &geometryOf(QLineEdit *edit) const;
-    QLineEdit *line() const;
+    QLineEdit *line() const { return qobject_cast<QLineEdit *>(widget()); }
     // The report box, its document brought up to its text; null for a one-line box.
     ReportBox *report() const;
     QString all() const;
