@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QDir>
+#include <QFileInfo>
 #include <QList>
 #include <QRegularExpression>
 #include <cstdio>
@@ -34,11 +36,49 @@ QString platformIn(const QRegularExpression &pattern)
     return {};
 }
 
+// Every name Qt's Wayland platforms go by; a Qt build has some of them.
+constexpr const char *kWaylandPlatforms[] = {"wayland", "wayland-egl", "wayland-brcm",
+                                             "wayland-xcomposite-egl", "wayland-xcomposite-glx"};
+
+bool isWaylandPlatform(const QString &name)
+{
+    for (const char *platform : kWaylandPlatforms) {
+        if (name == QLatin1String(platform))
+            return true;
+    }
+    return false;
+}
+
+// Whether a Wayland compositor's socket is there to connect to, where libwayland looks for it.
+bool compositorReachable()
+{
+    if (!qEnvironmentVariableIsEmpty("WAYLAND_SOCKET"))
+        return true;
+    QString socket = qEnvironmentVariable("WAYLAND_DISPLAY", QStringLiteral("wayland-0"));
+    if (QDir::isRelativePath(socket)) {
+        const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+        if (runtime.isEmpty())
+            return false;
+        socket = runtime + u'/' + socket;
+    }
+    return QFileInfo::exists(socket);
+}
+
+QString noDisplayLine(const QString &platform)
+{
+    return QStringLiteral("velorand: cannot open a display%1; run it in a desktop session, or "
+                          "under xvfb-run for a virtual one")
+        .arg(platform.isEmpty() ? QString() : QStringLiteral(" (platform \"%1\")").arg(platform));
+}
+
 QString failureLine(const QString &fatal)
 {
-    // "Could not find the Qt platform plugin "foo" in """: no such plugin.
+    // "Could not find the Qt platform plugin "foo" in """: no such plugin. A Wayland platform
+    // this Qt lacks is not the first thing wrong when there is no compositor either.
     const QString missing = platformIn(
         QRegularExpression(QStringLiteral("Could not find the Qt platform plugin \"([^\"]*)\"")));
+    if (isWaylandPlatform(missing) && !compositorReachable())
+        return noDisplayLine(missing);
     if (!missing.isEmpty()) {
         const qsizetype at = fatal.indexOf(QLatin1String("Available platform plugins are: "));
         QString available = at < 0 ? QString() : fatal.sliced(at + 31).trimmed();
@@ -52,11 +92,8 @@ QString failureLine(const QString &fatal)
     // is there, its display is not.
     const QString failed = platformIn(
         QRegularExpression(QStringLiteral("Could not load the Qt platform plugin \"([^\"]*)\"")));
-    if (failed.isEmpty() || failed == QLatin1String("xcb") ||
-        failed.startsWith(QLatin1String("wayland")))
-        return QStringLiteral("velorand: cannot open a display%1; run it in a desktop session, or "
-                              "under xvfb-run for a virtual one")
-            .arg(failed.isEmpty() ? QString() : QStringLiteral(" (platform \"%1\")").arg(failed));
+    if (failed.isEmpty() || failed == QLatin1String("xcb") || isWaylandPlatform(failed))
+        return noDisplayLine(failed);
     return QStringLiteral("velorand: the platform \"%1\" could not start").arg(failed);
 }
 

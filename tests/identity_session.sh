@@ -2,9 +2,10 @@
 # SPDX-FileCopyrightText: 2026 The Velorand developers
 # SPDX-License-Identifier: MIT
 # The program as a desktop matches its windows to its menu entry: on Wayland its window's
-# app_id is the entry's name, on X11 its window's WM_CLASS is the entry's StartupWMClass. Runs
-# the program on the display the session gives (tests/wayland_session.sh or tests/x11_session.sh),
-# reads what it tells the display, then ends it.
+# app_id is the entry's name, on X11 its window's WM_CLASS is the entry's StartupWMClass, and
+# there its window is a normal one, transient for nothing. Runs the program on the display the
+# session gives (tests/wayland_session.sh or tests/x11_session.sh), reads what it tells the
+# display, then ends it.
 # Usage: identity_session.sh <velorand binary> <application id> <menu entry template>
 set -euo pipefail
 binary=$1
@@ -43,8 +44,16 @@ else
     program=$!
     # The program's top-level window, by its title.
     window_id() { xwininfo -root -tree | awk '/"Velorand": \(/ { print $1; exit }'; }
-    shown() { [[ -n $(window_id) ]]; }
+    shown() { [[ -n $(window_id) ]] && xwininfo -id "$(window_id)" | grep -q IsViewable; }
     wait_for shown || { echo "the window never appeared" >&2; exit 1; }
+    # A main window, as task bars and switchers list it: of the normal type, transient for
+    # nothing (a dialog is transient for its program's client leader).
+    window_type=$(xprop -id "$(window_id)" _NET_WM_WINDOW_TYPE)
+    transient=$(xprop -id "$(window_id)" WM_TRANSIENT_FOR)
+    echo "X11: $window_type; $transient"
+    [[ $window_type == "_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_NORMAL" ]] ||
+        { echo "the window is not of the normal type alone" >&2; exit 1; }
+    [[ $transient == *"not found"* ]] || { echo "the window is transient for another" >&2; exit 1; }
     wm_class=$(xprop -id "$(window_id)" WM_CLASS)
     wm_class_name=$(sed -n 's/^StartupWMClass=//p' "$entry")
     echo "X11: $wm_class; StartupWMClass=$wm_class_name"

@@ -98,4 +98,32 @@ launchable=$(sed -n 's|.*<launchable type="desktop-id">\(.*\)</launchable>.*|\1|
 echo "launchable: $launchable"
 [[ $launchable == "$(basename "$entry")" ]] ||
     { echo "the metainfo launches no installed menu entry" >&2; exit 1; }
+# Each command the metainfo says the package provides is one the install put on the PATH, and
+# the menu entry runs one of them.
+binaries=$(sed -n 's|.*<binary>\(.*\)</binary>.*|\1|p' "$metainfo")
+echo "binaries: $(echo $binaries)"
+[[ -n $binaries ]] || { echo "the metainfo names no binary" >&2; exit 1; }
+for binary in $binaries; do
+    [[ -x $scratch/usr/games/$binary || -x $scratch/usr/bin/$binary ]] ||
+        { echo "the metainfo names $binary, which is not installed" >&2; exit 1; }
+done
+grep -qx -- "${exec_line##*/}" <<<"$binaries" ||
+    { echo "the menu entry runs no binary the metainfo names" >&2; exit 1; }
 (cd "$scratch" && find usr -type f | sort)
+
+# `cmake --install` lists what it installed, and the README's command removes it all by that
+# list; a package has dpkg's list instead.
+list=$scratch/usr/share/doc/velorand/installed-files
+case $mode in
+install)
+    diff <(sort "$list") <(find "$scratch/usr" -type f | sort) ||
+        { echo "installed-files is not the list of the installed files" >&2; exit 1; }
+    xargs rm -v <"$list"
+    rmdir "$scratch/usr/share/doc/velorand"
+    left=$(find "$scratch/usr" -type f)
+    [[ -z $left ]] || { echo "left after the removal: $left" >&2; exit 1; }
+    ;;
+package)
+    [[ ! -e $list ]] || { echo "the package holds an installed-files list" >&2; exit 1; }
+    ;;
+esac

@@ -2,7 +2,7 @@
 # SPDX-FileCopyrightText: 2026 The Velorand developers
 # SPDX-License-Identifier: MIT
 # Velorand without a display: with neither DISPLAY nor WAYLAND_DISPLAY, with an X display that
-# no server answers, with no Wayland compositor, and with a platform Qt does not have, it prints
+# no server answers, with no Wayland compositor (under each name of Qt's Wayland platform), and with a platform Qt does not have, it prints
 # one line that says what went wrong and exits with status 1.
 # Usage: no_display_test.sh <velorand binary> <Qt's platform plugin folder>
 set -euo pipefail
@@ -29,8 +29,13 @@ check "no display at all" 'cannot open a display.*; run it in a desktop session,
 check "a display nobody answers" \
     '^velorand: cannot open a display \(platform "xcb"\); run it in a desktop session, or under xvfb-run for a virtual one$' \
     DISPLAY=:987
-check "no Wayland compositor" '^velorand: cannot open a display \(platform "wayland"\); run it' \
-    QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=velorand-nobody-$$
+# Every name Qt's Wayland platforms go by, whether this Qt has that plugin or not: without a
+# compositor the display is what is missing.
+for platform in wayland wayland-egl wayland-brcm wayland-xcomposite-egl wayland-xcomposite-glx; do
+    check "no Wayland compositor, $platform" \
+        "^velorand: cannot open a display \\(platform \"$platform\"\\); run it in a desktop session" \
+        QT_QPA_PLATFORM=$platform WAYLAND_DISPLAY=velorand-nobody-$$
+done
 # A platform that does not exist is named, with the ones that do: the plugins in Qt's folder,
 # each named after its platform (libqNAME.so; the plain Wayland one libqwayland-generic.so).
 check "a platform Qt does not have" \

@@ -4,7 +4,8 @@
 // Shift+Insert and a middle click. With nobody owning the clipboard or the primary selection,
 // as in a session where nothing was copied since log-in or whose last copy went with its
 // program, nothing is pasted and the run goes on; with another client (xclip) owning them, its
-// text is pasted. Run it under tests/x11_session.sh.
+// text is pasted. Run it under tests/x11_session.sh, or under tests/wayland_session.sh for the
+// keys on an empty Wayland clipboard.
 //
 // The canary: Qt 6.4.2's own QPlainTextEdit crashes on such an empty paste (its
 // QWidgetTextControl::insertFromMimeData reads the first of no formats). Once a Qt without the
@@ -22,13 +23,21 @@
 #include <QTest>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 using namespace velorand;
 using namespace velorand::testing;
 
 namespace {
 
-enum class Way { CtrlV, ShiftInsert, MiddleClick };
+// The paste slot is what the keys end in, and all a Wayland test can use: synthetic keys and
+// clicks reach Qt 6.4's Wayland input context, which crashes in a session with no seat.
+enum class Way { CtrlV, ShiftInsert, MiddleClick, PasteSlot };
+
+constexpr std::pair<const char *, Way> kWays[] = {{"Ctrl+V", Way::CtrlV},
+                                                  {"Shift+Insert", Way::ShiftInsert},
+                                                  {"middle click", Way::MiddleClick},
+                                                  {"paste slot", Way::PasteSlot}};
 
 QClipboard::Mode modeOf(Way way)
 {
@@ -55,6 +64,9 @@ void paste(QWidget *box, QWidget *surface, Way way)
         QTest::mouseClick(surface, Qt::MiddleButton, {},
                           QPoint(surface->width() - 4, surface->height() - 4));
         break;
+    case Way::PasteSlot:
+        QMetaObject::invokeMethod(box, "paste");
+        break;
     }
 }
 
@@ -65,7 +77,7 @@ int stockPaste()
     edit.show();
     if (!QTest::qWaitForWindowExposed(&edit, kPatienceMs) || !ownedByNobody(QClipboard::Clipboard))
         return 2;
-    QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
+    edit.paste();
     return 0;
 }
 
@@ -114,9 +126,7 @@ private slots:
         QTest::addColumn<Way>("way");
         QTest::addColumn<bool>("owned");
         QTest::addColumn<bool>("running");
-        for (const auto &[name, way] :
-             {std::pair{"Ctrl+V", Way::CtrlV}, std::pair{"Shift+Insert", Way::ShiftInsert},
-              std::pair{"middle click", Way::MiddleClick}}) {
+        for (const auto &[name, way] : kWays) {
             QTest::addRow("%s, nobody's clipboard", name) << way << false << false;
             QTest::addRow("%s, nobody's clipboard, during a run", name) << way << false << true;
             QTest::addRow("%s, another client's clipboard", name) << way << true << false;
@@ -137,7 +147,7 @@ private slots:
         if (running)
             QTest::mouseClick(m_form->widget(Command1), Qt::LeftButton);
         ReportBox *report = m_form->reportBox();
-        QTest::mouseClick(report->viewport(), Qt::LeftButton);
+        report->setFocus();
         paste(report, report->viewport(), way);
         if (!running) {
             QCOMPARE(report->text(), owned ? QString("pasted\r\nline") : QString());
@@ -153,9 +163,7 @@ private slots:
     {
         QTest::addColumn<Way>("way");
         QTest::addColumn<bool>("owned");
-        for (const auto &[name, way] :
-             {std::pair{"Ctrl+V", Way::CtrlV}, std::pair{"Shift+Insert", Way::ShiftInsert},
-              std::pair{"middle click", Way::MiddleClick}}) {
+        for (const auto &[name, way] : kWays) {
             QTest::addRow("%s, nobody's clipboard", name) << way << false;
             QTest::addRow("%s, another client's clipboard", name) << way << true;
         }

@@ -310,6 +310,24 @@ private slots:
         m_form->StopRun();
     }
 
+    // A reader presses Stop as the run ends: the press lands after the finish, on a disabled
+    // Stop, and leaves the finished state as it is (Start disabled until Reset).
+    void aReaderPressOfStopAfterTheFinishDoesNothing()
+    {
+        m_form->setText(Text3, "1");
+        QAccessibleActionInterface *stop =
+            QAccessible::queryAccessibleInterface(child("Command2"))->actionInterface();
+        click(Command1);
+        // Before the first tick: Stop is enabled when pressed.
+        QVERIFY(m_form->isControlEnabled(Command2));
+        stop->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_COMPARE_WITH_TIMEOUT(m_form->isControlEnabled(Timer1), false, kPatienceMs);
+        QCOMPARE(flagsOf(*m_form), kFinished);
+        QSignalSpy clicked(static_cast<QPushButton *>(child("Command2")), &QPushButton::clicked);
+        QTRY_COMPARE_WITH_TIMEOUT(clicked.count(), 1, kPatienceMs);
+        QCOMPARE(flagsOf(*m_form), kFinished);
+    }
+
     // The keys press no button but the focused one: the window has no default button, so
     // Return and Enter in the games box start nothing.
     void enterInTheGamesBoxPressesNothing()

@@ -1,25 +1,105 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 The Velorand developers
 # SPDX-License-Identifier: MIT
-# Runs a command as a client of its own headless Weston compositor, on Qt's wayland platform.
-# Usage: wayland_session.sh command [args...]
+# Runs a command as a client of its own headless Wayland compositor on a private socket, on
+# Qt's wayland platform: Weston unless told, or --compositor=kwin_wayland (Plasma's, on a
+# 1920x1080 virtual output), --compositor=mutter (GNOME's) or --compositor=sway. Two things of
+# a container rather than a desktop: sway refuses to run as root, so as root it runs as the
+# unprivileged user nobody; /usr/bin/kwin_wayland carries the file capability cap_sys_resource,
+# which a container's bounding set may lack, so a copy without it runs. The command finds the
+# compositor in WAYLAND_SESSION_COMPOSITOR, and sway's control socket in SWAYSOCK (swaymsg). Start-up
+# waits guard against a hang, not a slow machine: a minute.
+# Usage: wayland_session.sh [--compositor=NAME] command [args...]
 set -euo pipefail
+compositor=weston
+case ${1:-} in
+--compositor=*) compositor=${1#--compositor=}; shift ;;
+esac
 scratch=$(mktemp -d)
 chmod 700 "$scratch"
 export XDG_RUNTIME_DIR=$scratch
 socket=velorand-test-$$
-weston --backend=headless-backend.so --socket="$socket" --idle-time=0 \
-    >"$scratch/weston.log" 2>&1 &
-weston=$!
-trap 'kill "$weston" 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$scratch"' EXIT
-# Weston's socket appears once it accepts clients: wait for it while Weston runs, for up to
-# a minute (a guard against a hang, not against a slow machine).
+pid=
+bus=
+cleanup() {
+    [[ -n $pid ]] && kill "$pid" 2>/dev/null
+    [[ -n $bus ]] && kill "$bus" 2>/dev/null
+    wait 2>/dev/null || true
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+# A session bus of its own, for the compositors that need one, ended with the session.
+start_bus() {
+    dbus-daemon --session --fork --address="unix:path=$scratch/bus" --print-pid=3 3>"$scratch/bus.pid"
+    bus=$(cat "$scratch/bus.pid")
+    export DBUS_SESSION_BUS_ADDRESS=unix:path=$scratch/bus NO_AT_BRIDGE=1
+}
+log=$scratch/compositor.log
+unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
+
+case $compositor in
+weston)
+    weston --backend=headless-backend.so --socket="$socket" --idle-time=0 >"$log" 2>&1 &
+    ;;
+kwin_wayland)
+    # The copy keeps the name: KWin's own platform plugin starts only in a binary so called.
+    mkdir "$scratch/bin"
+    cp /usr/bin/kwin_wayland "$scratch/bin/kwin_wayland"
+    start_bus
+    HOME=$scratch XDG_CONFIG_HOME=$scratch/config "$scratch/bin/kwin_wayland" \
+        --virtual --width 1920 --height 1080 --socket "$socket" --no-lockscreen \
+        --no-global-shortcuts --no-kactivities >"$log" 2>&1 &
+    ;;
+mutter)
+    start_bus
+    HOME=$scratch XDG_CONFIG_HOME=$scratch/config mutter --headless --wayland \
+        --no-x11 --wayland-display="$socket" --virtual-monitor 1920x1080 >"$log" 2>&1 &
+    ;;
+sway)
+    # A runtime folder of sway's own, which the client reaches by the socket's full path.
+    runtime=$scratch/sway
+    mkdir -m 700 "$runtime"
+    printf 'output HEADLESS-1 resolution 1920x1080 scale 1\n' >"$scratch/sway.config"
+    export SWAYSOCK=$runtime/sway.sock
+    user=()
+    if ((EUID == 0)); then
+        chmod 711 "$scratch"
+        chown nobody "$runtime"
+        user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+    fi
+    # wlroots' headless back end, drawing in software, no input devices; sway names its socket
+    # itself (the only one in its runtime folder).
+    (cd "$runtime" && "${user[@]}" env HOME="$runtime" XDG_RUNTIME_DIR="$runtime" \
+        WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 SWAYSOCK="$SWAYSOCK" \
+        sway -c "$scratch/sway.config") >"$log" 2>&1 &
+    ;;
+*)
+    echo "wayland_session.sh: no compositor $compositor" >&2
+    exit 2
+    ;;
+esac
+pid=$!
+# The socket appears once the compositor accepts clients.
+found_socket() {
+    if [[ $compositor == sway ]]; then
+        local candidate
+        for candidate in "$runtime"/wayland-*; do
+            [[ -S $candidate && -S $SWAYSOCK ]] && socket=$candidate && return 0
+        done
+        return 1
+    fi
+    [[ -S $scratch/$socket ]]
+}
 deadline=$((SECONDS + 60))
-until [[ -S $scratch/$socket ]] || ! kill -0 "$weston" 2>/dev/null || ((SECONDS >= deadline)); do
+until found_socket || ! kill -0 "$pid" 2>/dev/null || ((SECONDS >= deadline)); do
     sleep 0.05
 done
-[[ -S $scratch/$socket ]] || { echo "weston did not start" >&2; cat "$scratch/weston.log" >&2; exit 1; }
+found_socket || { echo "$compositor did not start" >&2; cat "$log" >&2; exit 1; }
 
-unset DISPLAY
-export WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland
+if [[ $compositor == sway ]]; then
+    # The client's own runtime folder, private as Qt wants it.
+    mkdir -m 700 "$scratch/client"
+    export XDG_RUNTIME_DIR=$scratch/client
+fi
+export WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland WAYLAND_SESSION_COMPOSITOR=$compositor
 "$@"

@@ -12,6 +12,19 @@
 //                     shows it (scripts/screenshot)
 //   no-maximise       under a window manager: the window's hints offer no maximise, by button
 //                     or function, and a request to maximise it leaves it as it stands
+//   stays-whole STATE under a window manager: another program's request for STATE
+//                     (fullscreen, or maximized_vert,maximized_horz) leaves the window whole,
+//                     centred where it stood
+//   compositor-whole STATE
+//                     on Wayland: the window is made STATE (maximised, as the maximise button
+//                     of Qt's own title bar asks; fullscreen, as KWin's window menu or a sway
+//                     binding sets it, or as the window asks elsewhere), twice; each time the
+//                     compositor's state is left at once and the window stands 977x873
+//   late-extents PRESS X Y
+//                     on X11 under a window manager that answers no frame request (one faked
+//                     on the root window, with nothing behind it): after PRESS (key, button or
+//                     none) on the window, another client sets its frame late; the client area
+//                     then stands within 1 px of (X, Y), and where it stood after a press
 //   clipboard         copies the whole report with Ctrl+A, Ctrl+C during a run; another X
 //                     client (xclip) finds plain text alone on the clipboard, and its bytes are
 //                     the report as the box held it, CR LF breaks and all
@@ -24,19 +37,26 @@
 #include "ui/tick_source.h"
 #include "window_fixture.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QDBusInterface>
+#include <QDBusReply>
+#include <QFile>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <xcb/xcb.h>
 
 using namespace velorand;
 using namespace velorand::testing;
@@ -49,33 +69,6 @@ int fail(const char *what)
 {
     std::fprintf(stderr, "window_session: %s\n", what);
     return 1;
-}
-
-int placement(Form1 &window, double x, double y)
-{
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window, kPatienceMs))
-        return fail("the window was never exposed");
-    // A window manager frames the window after mapping it; give Qt the time to learn of it.
-    // Without one (the session says so) there is no frame to wait for.
-    if (!qEnvironmentVariableIsEmpty("X11_SESSION_WM") &&
-        !QTest::qWaitFor([&] { return window.frameGeometry() != window.geometry(); }, kPatienceMs))
-        return fail("the window manager never framed the window");
-    const QRect frame = window.frameGeometry();
-    std::printf("frame %d,%d %dx%d client %d,%d\n", frame.x(), frame.y(), frame.width(),
-                frame.height(), window.geometry().x(), window.geometry().y());
-    if (qAbs(frame.x() - x) > 1 || qAbs(frame.y() - y) > 1)
-        return fail("the frame is not where it should stand");
-
-    QProcess xprop;
-    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window.winId()),
-                                          QStringLiteral("_NET_WM_ICON")});
-    if (!xprop.waitForFinished(kPatienceMs))
-        return fail("xprop did not answer");
-    const QByteArray icon = xprop.readAllStandardOutput();
-    if (!icon.contains("Icon ("))
-        return fail(("no window icon: " + icon).constData());
-    return 0;
 }
 
 // The standard output of `program`, or nothing if it fails.
@@ -96,6 +89,72 @@ QByteArray windowProperty(const Form1 &window, const char *property)
                {QStringLiteral("-id"), QString::number(window.winId()), QLatin1String(property)})
         .value_or(QByteArray())
         .trimmed();
+}
+
+// The window's frame as the X server has it: the client's place less the frame's thickness
+// the window manager set (_NET_FRAME_EXTENTS: left, right, top, bottom), none without one.
+std::optional<QRect> serverFrame(const Form1 &window)
+{
+    const QByteArray info = outputOf(QStringLiteral("xwininfo"),
+                                     {QStringLiteral("-id"), QString::number(window.winId())})
+                                .value_or(QByteArray());
+    QRect client;
+    for (const QByteArray &line : info.split('\n')) {
+        const QList<QByteArray> parts = line.trimmed().split(':');
+        if (parts.size() != 2)
+            continue;
+        const int value = parts[1].trimmed().toInt();
+        if (parts[0] == "Absolute upper-left X")
+            client.moveLeft(value);
+        else if (parts[0] == "Absolute upper-left Y")
+            client.moveTop(value);
+        else if (parts[0] == "Width")
+            client.setWidth(value);
+        else if (parts[0] == "Height")
+            client.setHeight(value);
+    }
+    if (client.isEmpty())
+        return std::nullopt;
+    const QByteArray extents = windowProperty(window, "_NET_FRAME_EXTENTS");
+    const QList<QByteArray> fields = extents.mid(extents.indexOf('=') + 1).split(',');
+    if (fields.size() != 4)
+        return qEnvironmentVariableIsEmpty("X11_SESSION_WM") ? std::optional(client) : std::nullopt;
+    const auto field = [&fields](int n) { return fields[n].trimmed().toInt(); };
+    return client.adjusted(-field(0), -field(2), field(1), field(3));
+}
+
+int placement(Form1 &window, double x, double y)
+{
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window, kPatienceMs))
+        return fail("the window was never exposed");
+    // A window manager frames the window after mapping it, and one that tells the frame only
+    // then has the window moved once more: wait for the frame to stand where it should.
+    std::optional<QRect> frame;
+    const bool placed = QTest::qWaitFor(
+        [&] {
+            frame = serverFrame(window);
+            return frame && qAbs(frame->x() - x) <= 1 && qAbs(frame->y() - y) <= 1;
+        },
+        kPatienceMs);
+    if (!frame)
+        return fail("the window manager never framed the window");
+    std::printf(
+        "frame %d,%d %dx%d client %d,%d under %s\n", frame->x(), frame->y(), frame->width(),
+        frame->height(), window.geometry().x(), window.geometry().y(),
+        qPrintable(qEnvironmentVariable("X11_SESSION_WM", QStringLiteral("no window manager"))));
+    if (!placed)
+        return fail("the frame is not where it should stand");
+
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window.winId()),
+                                          QStringLiteral("_NET_WM_ICON")});
+    if (!xprop.waitForFinished(kPatienceMs))
+        return fail("xprop did not answer");
+    const QByteArray icon = xprop.readAllStandardOutput();
+    if (!icon.contains("Icon ("))
+        return fail(("no window icon: " + icon).constData());
+    return 0;
 }
 
 // The window's place and size as the X server has them.
@@ -170,6 +229,320 @@ int noMaximise(Form1 &window)
     std::printf("%s\n", actions.constData());
     if (!actions.contains("_NET_WM_ACTION_CLOSE") || actions.contains("_NET_WM_ACTION_MAXIMIZE"))
         return fail("the window manager offers to maximise the window");
+    return 0;
+}
+
+// Under a window manager: another program asks for the window to be made `state` (fullscreen,
+// or maximised both ways), as `wmctrl -b add,STATE` asks; the window leaves that state and
+// stands whole where it stood, centred.
+int staysWhole(Form1 &window, const QString &state)
+{
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window, kPatienceMs))
+        return fail("the window was never exposed");
+    const QSize screen(1920, 1080);
+    std::optional<QRect> frame;
+    const auto centred = [&] {
+        frame = serverFrame(window);
+        return frame && frame->size() != window.size() &&
+               qAbs(frame->x() - (screen.width() - frame->width()) / 2.0) <= 1 &&
+               qAbs(frame->y() - (screen.height() - frame->height()) / 2.0) <= 1;
+    };
+    if (!QTest::qWaitFor(centred, kPatienceMs))
+        return fail("the window never stood framed and centred");
+    const QRect before = *frame;
+
+    // The window manager handles requests in order: once the next one (to keep the window
+    // above others) shows in _NET_WM_STATE, it has answered the first.
+    const QString id = QString::number(window.winId());
+    for (const QString &request : {QStringLiteral("add,") + state, QStringLiteral("add,above")}) {
+        if (!outputOf(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-r"), id,
+                                                 QStringLiteral("-b"), request}))
+            return fail("wmctrl failed");
+    }
+    QByteArray netState;
+    if (!QTest::qWaitFor(
+            [&] {
+                netState = windowProperty(window, "_NET_WM_STATE");
+                return netState.contains("_NET_WM_STATE_ABOVE");
+            },
+            kPatienceMs))
+        return fail("the window manager did not answer");
+    const bool whole = QTest::qWaitFor(
+        [&] {
+            netState = windowProperty(window, "_NET_WM_STATE");
+            frame = serverFrame(window);
+            return !netState.contains("FULLSCREEN") && !netState.contains("MAXIMIZED") && frame &&
+                   *frame == before;
+        },
+        kPatienceMs);
+    const auto text = [](const std::optional<QRect> &rect) {
+        return rect ? QStringLiteral("%1,%2 %3x%4")
+                          .arg(rect->x())
+                          .arg(rect->y())
+                          .arg(rect->width())
+                          .arg(rect->height())
+                    : QStringLiteral("none");
+    };
+    std::printf("asked for %s under %s: %s\nframe before %s, after %s\n", qPrintable(state),
+                qPrintable(qEnvironmentVariable("X11_SESSION_WM")), netState.constData(),
+                qPrintable(text(before)), qPrintable(text(frame)));
+    return whole ? 0 : fail("the window did not stand whole where it stood");
+}
+
+// The states the platform reports for a window, as its compositor or window manager set them,
+// in order. Seen before the window's own slots run: they may leave a state at once.
+class ReportedStates : public QObject {
+public:
+    explicit ReportedStates(QWindow *window)
+        : m_window(window)
+    {
+        window->installEventFilter(this);
+    }
+    QList<Qt::WindowStates> states;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_window && event->type() == QEvent::WindowStateChange &&
+            event->spontaneous())
+            states.append(m_window->windowStates());
+        return false;
+    }
+
+private:
+    QWindow *m_window;
+};
+
+// Has KWin make the window titled Velorand fullscreen, as its window menu does: a script loaded
+// through its D-Bus scripting interface and run. `name` tells the script from others loaded.
+bool kwinFullScreen(const QString &name)
+{
+    QTemporaryDir folder;
+    QFile script(folder.filePath(QStringLiteral("fullscreen.js")));
+    if (!folder.isValid() || !script.open(QIODevice::WriteOnly))
+        return false;
+    script.write("var windows = workspace.clientList();\n"
+                 "for (var i = 0; i < windows.length; ++i) {\n"
+                 "    if (windows[i].caption == 'Velorand')\n"
+                 "        windows[i].fullScreen = true;\n"
+                 "}\n");
+    script.close();
+    const QString service = QStringLiteral("org.kde.KWin");
+    QDBusInterface scripting(service, QStringLiteral("/Scripting"),
+                             QStringLiteral("org.kde.kwin.Scripting"));
+    const QDBusReply<int> id =
+        scripting.call(QStringLiteral("loadScript"), script.fileName(), name);
+    if (!id.isValid() || id.value() < 0) {
+        std::fprintf(stderr, "window_session: KWin did not load the script: %s\n",
+                     qPrintable(id.error().message()));
+        return false;
+    }
+    QDBusInterface loaded(service, QStringLiteral("/%1").arg(id.value()),
+                          QStringLiteral("org.kde.kwin.Script"));
+    const QDBusReply<void> ran = loaded.call(QStringLiteral("run"));
+    if (!ran.isValid())
+        std::fprintf(stderr, "window_session: KWin did not run the script: %s\n",
+                     qPrintable(ran.error().message()));
+    return ran.isValid();
+}
+
+// On Wayland: the window is made `state` (maximised or fullscreen) twice over, each time as a
+// user would; the compositor's state must be left at once, and the window stand 977x873. The
+// second request is answered after anything the compositor sent about the first, so the first
+// leave is seen to hold.
+int compositorWhole(Form1 &window, const QString &state)
+{
+    const QString compositor = qEnvironmentVariable("WAYLAND_SESSION_COMPOSITOR");
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window, kPatienceMs))
+        return fail("the window was never exposed");
+    QWindow *handle = window.windowHandle();
+    const QSize whole(977, 873);
+    // Active once the compositor manages it, as a user finds it.
+    if (!QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == handle; }, kPatienceMs))
+        return fail("the window was never active");
+    if (!QTest::qWaitFor([&] { return window.size() == whole; }, kPatienceMs))
+        return fail("the window never stood 977x873");
+    ReportedStates reported(handle);
+    const Qt::WindowState asked =
+        state == QLatin1String("fullscreen") ? Qt::WindowFullScreen : Qt::WindowMaximized;
+    constexpr Qt::WindowStates kSizeChanging = Qt::WindowMaximized | Qt::WindowFullScreen;
+    for (int round = 1; round <= 2; ++round) {
+        const qsizetype before = reported.states.size();
+        if (asked == Qt::WindowMaximized) {
+            // What the maximise button of Qt's own title bar does (the bradient decoration).
+            handle->setWindowStates(handle->windowStates() ^ Qt::WindowMaximized);
+        } else if (compositor == QLatin1String("kwin_wayland")) {
+            if (!kwinFullScreen(QStringLiteral("velorand-fullscreen-%1").arg(round)))
+                return fail("KWin did not take the script");
+        } else if (compositor == QLatin1String("sway")) {
+            // As a binding (Mod+f) does.
+            if (!outputOf(QStringLiteral("swaymsg"),
+                          {QStringLiteral("[title=\"^Velorand$\"] fullscreen enable")}))
+                return fail("swaymsg failed");
+        } else {
+            handle->setWindowStates(handle->windowStates() | Qt::WindowFullScreen);
+        }
+        const auto seen = [&] {
+            for (qsizetype n = before; n < reported.states.size(); ++n) {
+                if (reported.states[n] & asked)
+                    return true;
+            }
+            return false;
+        };
+        const bool honoured = QTest::qWaitFor(seen, kPatienceMs);
+        const bool left = honoured && QTest::qWaitFor(
+                                          [&] {
+                                              return !(reported.states.last() & kSizeChanging) &&
+                                                     !(handle->windowStates() & kSizeChanging) &&
+                                                     window.size() == whole;
+                                          },
+                                          kPatienceMs);
+        QStringList told;
+        for (qsizetype n = before; n < reported.states.size(); ++n)
+            told.append(QString::number(int(reported.states[n]), 16));
+        std::printf("round %d, %s under %s: states reported 0x%s, now 0x%x, size %dx%d\n", round,
+                    qPrintable(state), qPrintable(compositor),
+                    qPrintable(told.join(QStringLiteral(", 0x"))), int(handle->windowStates()),
+                    window.width(), window.height());
+        if (!honoured)
+            return fail("the compositor never set the state");
+        if (!left)
+            return fail("the window did not leave the state and stand 977x873");
+    }
+    return 0;
+}
+
+xcb_atom_t internAtom(xcb_connection_t *connection, const char *name)
+{
+    const auto cookie = xcb_intern_atom(connection, 0, std::uint16_t(std::strlen(name)), name);
+    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return atom;
+}
+
+// The client area's corner on the screen, asked on the program's own connection: the server
+// answers after every request the program made before, a move among them.
+std::optional<QPoint> clientCorner(xcb_connection_t *connection, xcb_window_t window)
+{
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    xcb_translate_coordinates_reply_t *reply = xcb_translate_coordinates_reply(
+        connection, xcb_translate_coordinates(connection, window, root, 0, 0), nullptr);
+    if (!reply)
+        return std::nullopt;
+    const QPoint corner(reply->dst_x, reply->dst_y);
+    std::free(reply);
+    return corner;
+}
+
+// Counts the notices that a property of one window changed, as the program's own filters see
+// them: this one is installed last, so it runs first, and the others in the same turn.
+class PropertyNotices : public QAbstractNativeEventFilter {
+public:
+    PropertyNotices(xcb_window_t window, xcb_atom_t property)
+        : m_window(window)
+        , m_property(property)
+    {}
+    int count = 0;
+
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
+    {
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        if (eventType != "xcb_generic_event_t" ||
+            (event->response_type & ~0x80) != XCB_PROPERTY_NOTIFY)
+            return false;
+        const auto *notify = reinterpret_cast<const xcb_property_notify_event_t *>(event);
+        if (notify->window == m_window && notify->atom == m_property)
+            ++count;
+        return false;
+    }
+
+private:
+    xcb_window_t m_window;
+    xcb_atom_t m_property;
+};
+
+// Tells whether the program has had a key or a mouse button pressed, from the display.
+class PressSeen : public QObject {
+public:
+    bool pressed = false;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->spontaneous() &&
+            (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress))
+            pressed = true;
+        return false;
+    }
+};
+
+int lateExtents(Form1 &window, const QString &press, QPointF expected)
+{
+    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    const QStringList presses = {QStringLiteral("key"), QStringLiteral("button"),
+                                 QStringLiteral("none")};
+    if (!x11 || !presses.contains(press))
+        return fail("late-extents needs X11 and key, button or none");
+    // A window manager announced, as KWin announces itself, that does not list the frame
+    // request: the window learns its frame only when it is set, and nothing else moves it.
+    xcb_connection_t *connection = x11->connection();
+    xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const xcb_atom_t extentsAtom = internAtom(connection, "_NET_FRAME_EXTENTS");
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, root,
+                        internAtom(connection, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 32, 1,
+                        &root);
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, root,
+                        internAtom(connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 32, 1,
+                        &extentsAtom);
+    xcb_flush(connection);
+
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window, kPatienceMs))
+        return fail("the window was never exposed");
+    const auto id = xcb_window_t(window.winId());
+    const std::optional<QPoint> before = clientCorner(connection, id);
+    if (!before)
+        return fail("the X server does not know the window");
+
+    PressSeen seen;
+    qApp->installEventFilter(&seen);
+    const QString windowId = QString::number(id);
+    QStringList hand = {QStringLiteral("mousemove"), QStringLiteral("--window"), windowId,
+                        QStringLiteral("3"), QStringLiteral("3")};
+    if (press == QLatin1String("key"))
+        hand << QStringLiteral("key") << QStringLiteral("shift");
+    else if (press == QLatin1String("button"))
+        hand << QStringLiteral("click") << QStringLiteral("1");
+    if (!outputOf(QStringLiteral("xdotool"), hand))
+        return fail("xdotool failed");
+    if (press != QLatin1String("none") &&
+        !QTest::qWaitFor([&] { return seen.pressed; }, kPatienceMs))
+        return fail("the press never reached the program");
+
+    // Breeze's frame, as KWin sets it once it frames the window.
+    PropertyNotices notices(id, extentsAtom);
+    qApp->installNativeEventFilter(&notices);
+    if (!outputOf(QStringLiteral("xprop"),
+                  {QStringLiteral("-id"), windowId, QStringLiteral("-f"),
+                   QStringLiteral("_NET_FRAME_EXTENTS"), QStringLiteral("32c"),
+                   QStringLiteral("-set"), QStringLiteral("_NET_FRAME_EXTENTS"),
+                   QStringLiteral("0,0,41,0")}))
+        return fail("xprop failed");
+    if (!QTest::qWaitFor([&] { return notices.count > 0; }, kPatienceMs))
+        return fail("the program never heard of the frame");
+    const std::optional<QPoint> after = clientCorner(connection, id);
+    qApp->removeNativeEventFilter(&notices);
+    if (!after)
+        return fail("the X server does not know the window");
+    std::printf("after %s: client at %d,%d before the frame was set, %d,%d after\n",
+                qPrintable(press), before->x(), before->y(), after->x(), after->y());
+    if (qAbs(after->x() - expected.x()) > 1 || qAbs(after->y() - expected.y()) > 1)
+        return fail("the window does not stand where it should");
+    if (press != QLatin1String("none") && *after != *before)
+        return fail("the window moved after the user's press");
     return 0;
 }
 
@@ -258,8 +631,15 @@ int main(int argc, char *argv[])
         return placement(window, std::stod(argv[2]), std::stod(argv[3]));
     if (mode == "clipboard")
         return clipboard(window);
+    if (mode == "late-extents" && argc == 5)
+        return lateExtents(window, QString::fromLocal8Bit(argv[2]),
+                           QPointF(std::stod(argv[3]), std::stod(argv[4])));
+    if (mode == "compositor-whole" && argc == 3)
+        return compositorWhole(window, QString::fromLocal8Bit(argv[2]));
     if (mode == "no-maximise")
         return noMaximise(window);
+    if (mode == "stays-whole" && argc == 3)
+        return staysWhole(window, QString::fromLocal8Bit(argv[2]));
 
     QTimer::singleShot(kWatchdogMs, &app, [] {
         std::fprintf(stderr, "window_session: the event loop did not end\n");
@@ -306,7 +686,8 @@ int main(int argc, char *argv[])
     if (mode != "quit" && mode != "close" && mode != "wm-close") {
         std::fprintf(stderr,
                      "usage: window_session quit|close|wm-close|finish [GAMES]|placement X Y|"
-                     "screenshot FILE|clipboard|no-maximise\n");
+                     "screenshot FILE|clipboard|no-maximise|stays-whole STATE|"
+                     "compositor-whole STATE|late-extents PRESS X Y\n");
         return 2;
     }
     window.setText(Text3, "");

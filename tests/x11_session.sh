@@ -1,23 +1,25 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 The Velorand developers
 # SPDX-License-Identifier: MIT
-# Runs a command on an X server of its own: a fresh Xvfb (1920x1080 unless told), with the
-# openbox window manager when --wm is given, on Qt's xcb platform whatever the caller's
+# Runs a command on an X server of its own: a fresh Xvfb (1920x1080 unless told), with a window
+# manager when --wm is given (openbox, or --wm=kwin_x11, --wm=xfwm4, --wm=mutter: Plasma's,
+# Xfce's and GNOME's), on Qt's xcb platform whatever the caller's
 # environment says. Exits with the command's status. Any number of sessions can run at once:
 # each Xvfb picks a free display itself (-displayfd). The command finds the server's process
 # id in X11_SESSION_SERVER_PID, and X11_SESSION_WM is set when a window manager runs. Each
 # start-up wait guards against a server that never comes, not against a slow machine: it
 # gives up after a minute.
-# Usage: x11_session.sh [--wm] [--screen WxHxD] -- command [args...]
+# Usage: x11_session.sh [--wm[=NAME]] [--screen WxHxD] -- command [args...]
 set -euo pipefail
-wm=false
+wm=
 screen=1920x1080x24
 while (($#)); do
     case $1 in
-    --wm) wm=true ;;
+    --wm) wm=openbox ;;
+    --wm=*) wm=${1#--wm=} ;;
     --screen) screen=$2; shift ;;
     --) shift; break ;;
-    *) echo "usage: x11_session.sh [--wm] [--screen WxHxD] -- command..." >&2; exit 2 ;;
+    *) echo "usage: x11_session.sh [--wm[=NAME]] [--screen WxHxD] -- command..." >&2; exit 2 ;;
     esac
     shift
 done
@@ -59,13 +61,29 @@ unset WAYLAND_DISPLAY
 wait_until server_answers || true
 xprop -root >/dev/null || { echo "Xvfb on $DISPLAY does not answer" >&2; cat "$scratch/xvfb.log" >&2; exit 1; }
 
-if $wm; then
-    HOME=$scratch openbox --sm-disable >"$scratch/openbox.log" 2>&1 &
+if [[ -n $wm ]]; then
+    # Each in a home of its own, so that no settings of the user's reach it.
+    case $wm in
+    openbox) wm_command=(openbox --sm-disable) ;;
+    kwin_x11) wm_command=(kwin_x11) ;;
+    xfwm4) wm_command=(xfwm4 --compositor=off) ;;
+    mutter) wm_command=(mutter --x11 --sm-disable) ;;
+    *) echo "x11_session.sh: no window manager $wm" >&2; exit 2 ;;
+    esac
+    # xfwm4 reads its settings through xfconfd, which a session bus starts: one of its own.
+    if [[ $wm == xfwm4 ]]; then
+        dbus-daemon --session --fork --address="unix:path=$scratch/bus" --print-pid=3 \
+            3>"$scratch/bus.pid"
+        pids+=("$(cat "$scratch/bus.pid")")
+        export DBUS_SESSION_BUS_ADDRESS=unix:path=$scratch/bus
+    fi
+    HOME=$scratch XDG_CONFIG_HOME=$scratch/config NO_AT_BRIDGE=1 "${wm_command[@]}" \
+        >"$scratch/wm.log" 2>&1 &
     pids+=($!)
     # A window manager announces itself on the root window.
     wait_until wm_announced ||
-        { echo "openbox did not start" >&2; cat "$scratch/openbox.log" >&2; exit 1; }
-    export X11_SESSION_WM=openbox
+        { echo "$wm did not start" >&2; cat "$scratch/wm.log" >&2; exit 1; }
+    export X11_SESSION_WM=$wm
 else
     unset X11_SESSION_WM
 fi

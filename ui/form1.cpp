@@ -11,6 +11,7 @@
 #include "ui/application_identity.h"
 #include "ui/contrast.h"
 #include "ui/frame_extents.h"
+#include "ui/frame_extents_watcher.h"
 #include "ui/frame_pacer.h"
 #include "ui/report_box.h"
 #include "ui/tick_source.h"
@@ -23,6 +24,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QWindow>
 #include <stdexcept>
 
 namespace velorand {
@@ -122,10 +124,19 @@ Form1::Form1(std::unique_ptr<RandomSource> random, TickSource::Kind tickKind, QW
     m_timer1 = new TickSource(tickKind, this);
     m_timer1->setObjectName(QStringLiteral("Timer1"));
     connect(m_timer1, &TickSource::timeout, this, &Form1::tick);
-    connect(button(m_controls[Command1]), &QPushButton::clicked, this, &Form1::StartRun);
-    connect(button(m_controls[Command2]), &QPushButton::clicked, this, &Form1::StopRun);
-    connect(button(m_controls[Command3]), &QPushButton::clicked, this, &Form1::ResetTally);
-    connect(button(m_controls[Command4]), &QPushButton::clicked, this, &Form1::QuitProgram);
+    // A button disabled since its press began presses nothing: a reader's press clicks a tenth
+    // of a second later, and Qt clicks even if the run has ended meanwhile.
+    const auto onClick = [this](ControlId id, void (Form1::*handler)()) {
+        QPushButton *pushed = button(m_controls[id]);
+        connect(pushed, &QPushButton::clicked, this, [this, pushed, handler] {
+            if (pushed->isEnabled())
+                (this->*handler)();
+        });
+    };
+    onClick(Command1, &Form1::StartRun);
+    onClick(Command2, &Form1::StopRun);
+    onClick(Command3, &Form1::ResetTally);
+    onClick(Command4, &Form1::QuitProgram);
 
     writeRunState(*this, kStartupState);
     setFocusOrder();
@@ -365,8 +376,20 @@ void Form1::showEvent(QShowEvent *event)
     if (!m_loaded) {
         m_loaded = true;
         LoadWindow();
+        connect(windowHandle(), &QWindow::windowStateChanged, this, &Form1::keepWindowWhole);
     }
     QWidget::showEvent(event);
+}
+
+QPoint Form1::centredCorner(QSize outer) const
+{
+    // Centred in twips with a fractional halving: on a screen smaller than the window the
+    // position is negative, and it is used as it is.
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    constexpr float kTwips = layout::kTwipsPerPixel;
+    const float left = (float(screen.width()) * kTwips - float(outer.width()) * kTwips) / 2.0f;
+    const float top = (float(screen.height()) * kTwips - float(outer.height()) * kTwips) / 2.0f;
+    return {qRound(left / kTwips), qRound(top / kTwips)};
 }
 
 void Form1::LoadWindow()
@@ -376,18 +399,36 @@ void Form1::LoadWindow()
     // stands (with no window manager, the client size).
     const std::optional<QMargins> extents = frameExtentsBeforeShow(this);
     const QSize outer = extents ? size().grownBy(*extents) : frameGeometry().size();
-
-    // Centred in twips with a fractional halving: on a screen smaller than the window the
-    // position is negative, and it is used as it is.
-    const QSize screen = QGuiApplication::primaryScreen()->size();
-    constexpr float kTwips = layout::kTwipsPerPixel;
-    const float left = (float(screen.width()) * kTwips - float(outer.width()) * kTwips) / 2.0f;
-    const float top = (float(screen.height()) * kTwips - float(outer.height()) * kTwips) / 2.0f;
-    const QPoint corner(qRound(left / kTwips), qRound(top / kTwips));
+    const QPoint corner = centredCorner(outer);
     // An unmapped X11 window is placed by its client area: the frame's edges go on top.
     move(extents ? corner + QPoint(extents->left(), extents->top()) : corner);
 
+    // A window manager that does not answer the request (KWin) tells the frame only as it
+    // frames the window, right after it is mapped: the window is moved once then, before the
+    // user can reach it, so that the frame stands centred as elsewhere.
+    if (!extents && QGuiApplication::platformName() == QLatin1String("xcb")) {
+        auto *watcher = new FrameExtentsWatcher(this);
+        connect(watcher, &FrameExtentsWatcher::extentsKnown, this, [this, watcher](QMargins frame) {
+            windowHandle()->setPosition(centredCorner(size().grownBy(frame)) +
+                                        QPoint(frame.left(), frame.top()));
+            watcher->deleteLater();
+        });
+    }
+
     m_random->seed(m_seedClock());
+}
+
+void Form1::keepWindowWhole(Qt::WindowState)
+{
+    // A window of a fixed size has nothing to fill a screen with: maximised or fullscreen, a
+    // window manager or compositor puts it in a corner, or stretches it around the controls.
+    // Whoever asks, a desktop's menu, another program or the maximise button Qt's own Wayland
+    // title bar draws whatever the window's hints say, the window leaves that state at once
+    // and stands as it stood.
+    constexpr Qt::WindowStates kSizeChanging = Qt::WindowMaximized | Qt::WindowFullScreen;
+    QWindow *window = windowHandle();
+    if (window && (window->windowStates() & kSizeChanging))
+        window->setWindowStates(window->windowStates() & ~kSizeChanging);
 }
 
 template <typename Write> void Form1::handFocusOver(Write write, ControlId next)

@@ -75,6 +75,12 @@ private:
     // Reset's writes, in order: Text1, the Reset row, Label2(0..36), Label5, Label7(0..5), Text2.
     void resetControls();
 
+    // The top-left corner of an outer size centred on the screen.
+    QPoint centredCorner(QSize outer) const;
+
+    // Leaves a maximised or fullscreen state as soon as it is set.
+    void keepWindowWhole(Qt::WindowState state);
+
     void buildBoard();
     void buildCategoryGrid();
     void buildSingleControls();

@@ -47,15 +47,52 @@ std::vector<std::uint32_t> property(xcb_connection_t *connection, xcb_window_t w
     return {items, items + xcb_get_property_value_length(reply.get()) / 4};
 }
 
+xcb_connection_t *x11Connection()
+{
+    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || !x11)
+        return nullptr;
+    return x11->connection();
+}
+
+// left, right, top, bottom, as the property holds them
+std::optional<QMargins> extentsFrom(const std::vector<std::uint32_t> &values)
+{
+    if (values.size() != 4)
+        return std::nullopt;
+    return QMargins(int(values[0]), int(values[2]), int(values[1]), int(values[3]));
+}
+
 } // namespace
 #endif
+
+std::optional<QMargins> currentFrameExtents(QWidget *window)
+{
+#ifdef VELORAND_HAVE_XCB
+    if (xcb_connection_t *connection = x11Connection()) {
+        return extentsFrom(property(connection, xcb_window_t(window->winId()),
+                                    atom(connection, "_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL));
+    }
+#else
+    Q_UNUSED(window);
+#endif
+    return std::nullopt;
+}
+
+unsigned frameExtentsAtom()
+{
+#ifdef VELORAND_HAVE_XCB
+    if (xcb_connection_t *connection = x11Connection())
+        return atom(connection, "_NET_FRAME_EXTENTS");
+#endif
+    return 0;
+}
 
 std::optional<QMargins> frameExtentsBeforeShow(QWidget *window, int timeoutMs)
 {
 #ifdef VELORAND_HAVE_XCB
-    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
-    if (QGuiApplication::platformName() != QLatin1String("xcb") || !connection)
+    xcb_connection_t *connection = x11Connection();
+    if (!connection)
         return std::nullopt;
     const xcb_window_t client = xcb_window_t(window->winId());
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
@@ -85,9 +122,9 @@ std::optional<QMargins> frameExtentsBeforeShow(QWidget *window, int timeoutMs)
     // read the property until it appears.
     const QDeadlineTimer deadline(timeoutMs);
     do {
-        const auto values = property(connection, client, extents, XCB_ATOM_CARDINAL);
-        if (values.size() == 4) // left, right, top, bottom
-            return QMargins(int(values[0]), int(values[2]), int(values[1]), int(values[3]));
+        if (const auto margins =
+                extentsFrom(property(connection, client, extents, XCB_ATOM_CARDINAL)))
+            return margins;
         QThread::msleep(2);
     } while (!deadline.hasExpired());
 #else

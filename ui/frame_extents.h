@@ -18,4 +18,11 @@ namespace velorand {
 // `timeoutMs` milliseconds).
 std::optional<QMargins> frameExtentsBeforeShow(QWidget *window, int timeoutMs = 500);
 
+// The frame's thickness as the window manager last set it on `window` (_NET_FRAME_EXTENTS), or
+// nullopt where it has set none or the platform is not X11.
+std::optional<QMargins> currentFrameExtents(QWidget *window);
+
+// The X11 atom _NET_FRAME_EXTENTS, 0 off X11.
+unsigned frameExtentsAtom();
+
 } // namespace velorand
