@@ -257,9 +257,7 @@ void AccessibleUpdates::tell(bool focusedToo)
         if (waits)
             kinds &= Name;
         control.held &= ~kinds;
-        // A reader reads a caret and a selection with the focus. Told of a control without it,
-        // a move can reach the reader after the focus has come in: Orca 43 then takes the move
-        // for the focus, and the focus itself for nothing new, and says nothing of it.
+        // A reader reads a caret and a selection with the focus (accessible_updates.h).
         if (!hasFocus(object))
             kinds &= Name | Text;
         if (kinds & Name) {

@@ -20,7 +20,10 @@ namespace velorand {
 // selection, which a reader reads aloud, wait for flush(), which the window calls when a run
 // finishes, stops or is reset. What the user does (a key, a click, an edit through the reader)
 // and the focus are told at once; the selection and caret a control takes as the focus comes
-// in, with the focus (Qt tells them before the focus).
+// in, with the focus (Qt tells them before the focus: the canary stockTabTellsTheSelectionFirst
+// in accessibility_test). A caret or a selection of a control without the focus is not told: a
+// move told before a Tab can reach the reader after the Tab, and Orca 43 then takes the move for
+// the focus and says nothing of the focus itself.
 //
 // A control whose text lags its writes (the report box) tells each write as a bare text
 // change, a TextUpdated with nothing removed or inserted; before each tell its text is brought
