@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Velorand developers
 // SPDX-License-Identifier: MIT
+#include "ui/accessible_factory.h"
 #include "ui/application_identity.h"
 #include "ui/form1.h"
 
@@ -117,6 +118,7 @@ int main(int argc, char *argv[])
     startupMessages.clear();
 
     velorand::setApplicationIdentity();
+    velorand::installAccessibility();
     velorand::Form1 window;
     window.show();
     return app.exec();

@@ -78,7 +78,7 @@ void timeRun(const std::string &name, velorand::TickSource::Kind kind, int games
         if (!QTest::qWaitFor([box] { return box->hasFocus(); }))
             std::fprintf(stderr, "the report box did not take the focus\n");
     }
-    while (window.isEnabled(velorand::Timer1))
+    while (window.isControlEnabled(velorand::Timer1))
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     const double seconds = clock.nsecsElapsed() / 1e9;
     const double rate = games / seconds;

@@ -96,8 +96,8 @@ public:
     virtual Rgb backColor(ControlId id) const = 0;
 
     // Enabled flag of a button, a text box or the timer.
-    virtual bool isEnabled(ControlId id) const = 0;
-    virtual void setEnabled(ControlId id, bool enabled) = 0;
+    virtual bool isControlEnabled(ControlId id) const = 0;
+    virtual void setControlEnabled(ControlId id, bool enabled) = 0;
 };
 
 } // namespace velorand

@@ -35,12 +35,12 @@ Rgb MemoryControls::backColor(ControlId id) const
     return m_controls[id].backColor;
 }
 
-bool MemoryControls::isEnabled(ControlId id) const
+bool MemoryControls::isControlEnabled(ControlId id) const
 {
     return m_controls[id].enabled;
 }
 
-void MemoryControls::setEnabled(ControlId id, bool enabled)
+void MemoryControls::setControlEnabled(ControlId id, bool enabled)
 {
     m_controls[id].enabled = enabled;
 }

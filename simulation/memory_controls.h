@@ -20,8 +20,8 @@ public:
     std::string text(ControlId id) const override;
     void setText(ControlId id, std::string_view text) override;
     Rgb backColor(ControlId id) const override;
-    bool isEnabled(ControlId id) const override;
-    void setEnabled(ControlId id, bool enabled) override;
+    bool isControlEnabled(ControlId id) const override;
+    void setControlEnabled(ControlId id, bool enabled) override;
 
     // Repaints a tile, as a test would to show that colour is read from the tile.
     void setBackColor(ControlId id, Rgb color);

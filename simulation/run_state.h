@@ -39,7 +39,7 @@ inline void writeRunState(Controls &controls, const RunState &state)
     }};
     for (const auto &[control, enabled] : flags) {
         if (enabled)
-            controls.setEnabled(control, *enabled);
+            controls.setControlEnabled(control, *enabled);
     }
 }
 

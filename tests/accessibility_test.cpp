@@ -17,14 +17,12 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QTextCursor>
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
-#include <mutex>
 #include <signal.h>
 #include <sys/wait.h>
 #include <thread>
@@ -142,14 +140,17 @@ QString readerText(QWidget *widget)
     return text->text(0, text->characterCount());
 }
 
-// Whether `ask` returns within `limit`, asked in a child process that is ended if it does not:
-// a call that never returns cannot hang the test.
-template <typename Ask> bool returnsWithin(Ask ask, std::chrono::seconds limit)
+// Whether `ask` returns within `limit` and its checks pass, asked in a child process that is
+// ended if it does not: a query that never returns fails the test instead of hanging it. The
+// child reports its checks' failures as they come. The events its queries raise go no further
+// than the recorder, so the child needs nothing of the parent's other threads.
+template <typename Ask> bool returnsWithin(Ask ask, std::chrono::milliseconds limit)
 {
     const pid_t child = fork();
     if (child == 0) {
         ask();
-        _exit(0);
+        std::fflush(stdout);
+        _exit(QTest::currentTestFailed() ? 1 : 0);
     }
     const auto deadline = std::chrono::steady_clock::now() + limit;
     int status = 0;
@@ -170,37 +171,6 @@ struct StockInterfaces {
     ~StockInterfaces() { QAccessible::installFactory(&accessibleInterfaceFor); }
 };
 
-// Ends the process if the work it watches has not finished by its deadline: a query that
-// loops forever fails the test instead of hanging it.
-class Deadline {
-public:
-    explicit Deadline(const char *what,
-                      std::chrono::milliseconds limit = std::chrono::milliseconds(kPatienceMs))
-        : m_thread([this, what, limit] {
-            std::unique_lock lock(m_mutex);
-            if (!m_done.wait_for(lock, limit, [this] { return m_finished; })) {
-                std::fprintf(stderr, "FAIL: %s did not answer within its deadline\n", what);
-                std::_Exit(EXIT_FAILURE);
-            }
-        })
-    {}
-    ~Deadline()
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            m_finished = true;
-        }
-        m_done.notify_one();
-        m_thread.join();
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_done;
-    bool m_finished = false;
-    std::thread m_thread;
-};
-
 } // namespace
 
 class AccessibilityTest : public WindowTest {
@@ -210,6 +180,7 @@ private slots:
     void initTestCase()
     {
         QAccessible::installUpdateHandler(&recordEvent);
+        installAccessibility();
         // Qt reports to a screen reader once its bridge has found the accessibility bus.
         QTRY_VERIFY2_WITH_TIMEOUT(QAccessible::isActive(),
                                   qPrintable(QGuiApplication::platformName()), kPatienceMs);
@@ -220,6 +191,41 @@ private slots:
         heard.clear();
     }
     void cleanup() { m_form.reset(); }
+
+private:
+    // The window active, as a user's window is.
+    bool activate()
+    {
+        m_form->activateWindow();
+        return QTest::qWaitForWindowActive(m_form.get(), kPatienceMs);
+    }
+    // The text of the box named `box` ("Text1", "Text2" or "Text3"), as the window keeps it.
+    QString boxText(const QString &box) const
+    {
+        const ControlId id = box == "Text1" ? Text1 : box == "Text2" ? Text2 : Text3;
+        return QString::fromStdString(m_form->text(id));
+    }
+    void setBoxText(const QString &box, const QString &text)
+    {
+        if (box == "Text2")
+            m_form->reportBox()->setText(text);
+        else
+            static_cast<QLineEdit *>(child(box))->setText(text);
+    }
+    // The report focused before a long run, which has played one game: the prologue of the
+    // focused report's tests.
+    QWidget *focusedReportBeforeARun()
+    {
+        if (!activate())
+            return nullptr;
+        m_form->setText(Text3, "1000000");
+        m_form->SpinTick();
+        QWidget *report = m_form->widget(Text2);
+        report->setFocus();
+        return report;
+    }
+
+private slots:
 
     // The window reads as a window named by its title.
     void windowReadsAsAWindow()
@@ -294,37 +300,47 @@ private slots:
         QCOMPARE(read->text(QAccessible::Name), name);
     }
 
-    // What a reader presents each box and button as: its role, its name, and the states that
-    // say whether the user can type into it. The last number is a box, greyed.
+    // What a reader presents each control as: its role, its name, what it holds, and the
+    // states that say whether the user can type into it. The last number is a box, greyed.
     void controlsReadAsWhatTheyAre_data()
     {
         QTest::addColumn<QString>("control");
         QTest::addColumn<int>("role");
         QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("description");
         QTest::addColumn<bool>("editable");
         QTest::addColumn<bool>("readOnly");
         QTest::addColumn<bool>("disabled");
         QTest::addColumn<bool>("multiLine");
         QTest::addColumn<bool>("selectableText");
         const int box = QAccessible::EditableText;
-        QTest::newRow("the games box") << "Text3" << box << "Number of Games to be played" << true
-                                       << false << false << false << true;
-        QTest::newRow("the last number")
-            << "Text1" << box << "Number" << true << false << true << false << true;
+        const int label = QAccessible::StaticText;
+        const int button = QAccessible::Button;
+        QTest::newRow("the games box") << "Text3" << box << "Number of Games to be played"
+                                       << "" << true << false << false << false << true;
+        QTest::newRow("the last number") << "Text1" << box << "Number"
+                                         << "Last number" << true << false << true << false << true;
         QTest::newRow("the report")
-            << "Text2" << box << "Statistics" << true << false << false << true << true;
-        QTest::newRow("Start") << "Command1" << int(QAccessible::Button) << "Start" << false
-                               << false << false << false << false;
-        QTest::newRow("Stop") << "Command2" << int(QAccessible::Button) << "Stop" << false << false
-                              << true << false << false;
-        QTest::newRow("the total") << "Label5" << int(QAccessible::StaticText) << "0" << false
-                                   << true << false << false << false;
+            << "Text2" << box << "Statistics"
+            << "A line for each number's count, each outside bet and the total" << true << false
+            << false << true << true;
+        QTest::newRow("Start") << "Command1" << button << "Start"
+                               << "" << false << false << false << false << false;
+        QTest::newRow("Stop") << "Command2" << button << "Stop"
+                              << "" << false << false << true << false << false;
+        QTest::newRow("the total") << "Label5" << label << "0"
+                                   << "Total Games" << false << true << false << false << false;
+        QTest::newRow("a count") << "Label2(17)" << label << "0"
+                                 << "Count of 17" << false << true << false << false << false;
+        QTest::newRow("the red counter") << "Label7(0)" << label << "0"
+                                         << "Red" << false << true << false << false << false;
     }
     void controlsReadAsWhatTheyAre()
     {
         QFETCH(QString, control);
         QFETCH(int, role);
         QFETCH(QString, name);
+        QFETCH(QString, description);
         QFETCH(bool, editable);
         QFETCH(bool, readOnly);
         QFETCH(bool, disabled);
@@ -333,6 +349,7 @@ private slots:
         QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(child(control));
         QCOMPARE(iface->role(), QAccessible::Role(role));
         QCOMPARE(iface->text(QAccessible::Name), name);
+        QCOMPARE(iface->text(QAccessible::Description), description);
         const QAccessible::State state = iface->state();
         QCOMPARE(bool(state.editable), editable);
         QCOMPARE(bool(state.readOnly), readOnly);
@@ -369,10 +386,8 @@ private slots:
         if (text == "report") {
             for (int spin = 0; spin < 40; ++spin)
                 m_form->SpinTick();
-        } else if (box == "Text2") {
-            m_form->reportBox()->setText(text);
         } else {
-            static_cast<QLineEdit *>(widget)->setText(text);
+            setBoxText(box, text);
         }
         QAccessibleTextInterface *pieces =
             QAccessible::queryAccessibleInterface(widget)->textInterface();
@@ -380,34 +395,37 @@ private slots:
         const int length = pieces->characterCount();
         const QString all = pieces->text(0, length);
         QCOMPARE(all.size(), length);
-        const Deadline deadline("a text piece");
-        for (const auto boundary :
-             {QAccessible::CharBoundary, QAccessible::WordBoundary, QAccessible::SentenceBoundary,
-              QAccessible::LineBoundary, QAccessible::ParagraphBoundary, QAccessible::NoBoundary}) {
-            for (int offset = 0; offset <= length; ++offset) {
-                int start = -1;
-                int end = -1;
-                const QString at = pieces->textAtOffset(offset, boundary, &start, &end);
-                QVERIFY(0 <= start && start <= end && end <= length);
-                QCOMPARE(at, all.mid(start, end - start));
-                if (offset < length)
-                    QVERIFY2(start <= offset && offset < end,
-                             qPrintable(QStringLiteral("%1 at %2: %3-%4")
-                                            .arg(int(boundary))
-                                            .arg(offset)
-                                            .arg(start)
-                                            .arg(end)));
-                const QString before = pieces->textBeforeOffset(offset, boundary, &start, &end);
-                QVERIFY(0 <= start && start <= end && end <= offset);
-                QCOMPARE(before, all.mid(start, end - start));
-                const QString after = pieces->textAfterOffset(offset, boundary, &start, &end);
-                QVERIFY(start <= end && end <= length);
-                QVERIFY(start >= std::min(offset + 1, length) || start == end);
-                QCOMPARE(after, all.mid(start, end - start));
-                pieces->attributes(offset, &start, &end);
-                QCOMPARE(std::pair(start, end), std::pair(0, length));
+        const auto answersEverywhere = [&] {
+            for (const auto boundary : {QAccessible::CharBoundary, QAccessible::WordBoundary,
+                                        QAccessible::SentenceBoundary, QAccessible::LineBoundary,
+                                        QAccessible::ParagraphBoundary, QAccessible::NoBoundary}) {
+                for (int offset = 0; offset <= length; ++offset) {
+                    int start = -1;
+                    int end = -1;
+                    const QString at = pieces->textAtOffset(offset, boundary, &start, &end);
+                    QVERIFY(0 <= start && start <= end && end <= length);
+                    QCOMPARE(at, all.mid(start, end - start));
+                    if (offset < length)
+                        QVERIFY2(start <= offset && offset < end,
+                                 qPrintable(QStringLiteral("%1 at %2: %3-%4")
+                                                .arg(int(boundary))
+                                                .arg(offset)
+                                                .arg(start)
+                                                .arg(end)));
+                    const QString before = pieces->textBeforeOffset(offset, boundary, &start, &end);
+                    QVERIFY(0 <= start && start <= end && end <= offset);
+                    QCOMPARE(before, all.mid(start, end - start));
+                    const QString after = pieces->textAfterOffset(offset, boundary, &start, &end);
+                    QVERIFY(start <= end && end <= length);
+                    QVERIFY(start >= std::min(offset + 1, length) || start == end);
+                    QCOMPARE(after, all.mid(start, end - start));
+                    pieces->attributes(offset, &start, &end);
+                    QCOMPARE(std::pair(start, end), std::pair(0, length));
+                }
             }
-        }
+        };
+        QVERIFY2(returnsWithin(answersEverywhere, std::chrono::milliseconds(kPatienceMs)),
+                 "a piece is wrong, or never answered");
         if (text == "1000") {
             int start = -1;
             int end = -1;
@@ -439,10 +457,9 @@ private slots:
     void aRunReachesTheReaderCoalesced()
     {
         m_form->setText(Text3, "");
-        m_form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_form.get(), kPatienceMs));
+        QVERIFY(activate());
         m_form->StartRun();
-        AccessibleUpdates::instance().flush(); // what making the window left held
+        AccessibleUpdates::flush(); // what making the window left held
         heard.clear();
         for (int spin = 0; spin < 500; ++spin)
             m_form->SpinTick();
@@ -460,7 +477,7 @@ private slots:
         QCOMPARE(countOf(m_form->widget(Text2), QAccessible::Focus), 1);
 
         heard.clear();
-        AccessibleUpdates::instance().flush();
+        AccessibleUpdates::flush();
         QCOMPARE(countOf(total, QAccessible::NameChanged), 1);
         for (int n : {17, 0, 36, 5, 31})
             QCOMPARE(countOf(m_form->widget(Label2(n)), QAccessible::NameChanged), 1);
@@ -493,7 +510,7 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(std::stoi(m_form->text(Label5)) >= 200, kPatienceMs);
             m_form->StopRun();
         }
-        AccessibleUpdates::instance().flush();
+        AccessibleUpdates::flush();
         heard.clear();
         QWidget *total = m_form->widget(Label5);
         QElapsedTimer held;
@@ -503,8 +520,8 @@ private slots:
             m_form->setText(Label5, "7");
         }
         QTRY_COMPARE_WITH_TIMEOUT(countOf(total, QAccessible::NameChanged), 1, kPatienceMs);
-        // A timer may fire a little early, never by a tenth of its interval.
-        QVERIFY(held.elapsed() >= AccessibleUpdates::kIntervalMs * 9 / 10);
+        // A second's hold: a timer may fire a little early, never by a tenth of its interval.
+        QVERIFY(held.elapsed() >= 900);
         QCOMPARE(lastOf(total, QAccessible::NameChanged)->name, QStringLiteral("7"));
     }
 
@@ -521,8 +538,7 @@ private slots:
     void theEndOfARunIsToldAtOnce()
     {
         QFETCH(QString, end);
-        m_form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_form.get(), kPatienceMs));
+        QVERIFY(activate());
         QWidget *lastNumber = m_form->widget(Text1);
         QString known;
         const auto listen = [&] {
@@ -556,13 +572,15 @@ private slots:
     }
 
     // While a run goes on, a reader hears it once a second, not only at its end: the total and
-    // the counts, which agree with each other as they stood when told, and the last number's
-    // text and caret, which leave the reader's copy of the box equal to the box.
+    // the counts, which agree with each other as they stood when told, the last number's text,
+    // which leaves the reader's copy of the box equal to the box, and the report's. A caret or a
+    // selection of a control without the focus is not told: a reader reads them with the focus,
+    // and a move told before a Tab brings the focus can reach the reader after it (Orca 43 then
+    // says nothing of the focus).
     void aRunIsToldWhileItGoesOn()
     {
         newForm({5, 31}); // the last number's length changes every spin, and its caret with it
-        m_form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_form.get(), kPatienceMs));
+        QVERIFY(activate());
         m_form->setText(Text3, "1000000");
         m_form->SpinTick();
         click(Command3); // Reset: the reader has heard the last number, and heard it emptied
@@ -587,16 +605,12 @@ private slots:
         const Heard &last = ofLastNumber.last();
         QVERIFY(!last.shown.isEmpty());
         QCOMPARE(replayed(lastNumber, {}), last.shown);
-        const Heard *caret = lastOf(lastNumber, QAccessible::TextCaretMoved);
-        QVERIFY(caret);
-        QCOMPARE(caret->position, last.caret);
-        // The text goes first: each caret lies in the text the reader has been told by then.
-        QString copy;
-        for (const Heard &entry : ofLastNumber) {
-            if (isTextChange(entry))
-                copy.replace(entry.position, entry.removed.size(), entry.inserted);
-            else if (entry.type == QAccessible::TextCaretMoved)
-                QVERIFY2(entry.position <= copy.size(), qPrintable(copy));
+        QWidget *report = m_form->widget(Text2);
+        const QList<Heard> ofReport = heardOf(report);
+        QVERIFY(std::any_of(ofReport.cbegin(), ofReport.cend(), isTextChange));
+        for (QWidget *box : {lastNumber, report}) {
+            QCOMPARE(countOf(box, QAccessible::TextCaretMoved), 0);
+            QCOMPARE(countOf(box, QAccessible::TextSelectionChanged), 0);
         }
         m_form->StopRun();
     }
@@ -670,22 +684,109 @@ private slots:
         QFETCH(int, start);
         QFETCH(int, end);
         QWidget *widget = child(box);
-        if (box == "Text2")
-            m_form->reportBox()->setText(text);
-        else
-            static_cast<QLineEdit *>(widget)->setText(text);
+        setBoxText(box, text);
         QAccessibleTextInterface *lines =
             QAccessible::queryAccessibleInterface(widget)->textInterface();
-        const Deadline deadline("a line");
+        const auto readsTheLine = [&] {
+            int from = -1;
+            int to = -1;
+            const QString read =
+                ask == "at" ? lines->textAtOffset(offset, QAccessible::LineBoundary, &from, &to)
+                : ask == "before"
+                    ? lines->textBeforeOffset(offset, QAccessible::LineBoundary, &from, &to)
+                    : lines->textAfterOffset(offset, QAccessible::LineBoundary, &from, &to);
+            QCOMPARE(read, line);
+            QCOMPARE(std::pair(from, to), std::pair(start, end));
+        };
+        QVERIFY2(returnsWithin(readsTheLine, std::chrono::milliseconds(kPatienceMs)),
+                 "the line is wrong, or never read");
+    }
+
+    // A reader's offset -1 is the end of the text and -2 the caret, as Qt's one-line box reads
+    // them, in every kind of piece of both kinds of box.
+    void theEndAndTheCaretAreOffsets_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("caret");
+        QTest::addColumn<QString>("ask");
+        QTest::addColumn<int>("boundary");
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<QString>("piece");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("end");
+        const int character = QAccessible::CharBoundary;
+        const int word = QAccessible::WordBoundary;
+        const int line = QAccessible::LineBoundary;
+        const QString report = QStringLiteral("0: 12\r\n1: 7");
+        QTest::newRow("the character at the caret")
+            << "Text3"
+            << "1000" << 2 << "at" << character << -2 << "0" << 2 << 3;
+        QTest::newRow("the word at the end") << "Text3"
+                                             << "1000" << 2 << "at" << word << -1 << "" << 4 << 4;
+        QTest::newRow("the word before the end")
+            << "Text3"
+            << "1000" << 2 << "before" << word << -1 << "1000" << 0 << 4;
+        QTest::newRow("the character after the caret")
+            << "Text3"
+            << "1000" << 1 << "after" << character << -2 << "0" << 2 << 3;
+        QTest::newRow("the word at the caret after a space")
+            << "Text3"
+            << " 1000" << 3 << "at" << word << -2 << "1000" << 1 << 5;
+        QTest::newRow("the report's line at the caret")
+            << "Text2" << report << 8 << "at" << line << -2 << "1: 7" << 6 << 10;
+        QTest::newRow("the report's line before the end")
+            << "Text2" << report << 2 << "before" << line << -1 << "0: 12\n"
+            << 0 << 6;
+        QTest::newRow("the report's character at the end")
+            << "Text2" << report << 2 << "at" << character << -1 << "" << 10 << 10;
+    }
+    void theEndAndTheCaretAreOffsets()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, text);
+        QFETCH(int, caret);
+        QFETCH(QString, ask);
+        QFETCH(int, boundary);
+        QFETCH(int, offset);
+        QFETCH(QString, piece);
+        QFETCH(int, start);
+        QFETCH(int, end);
+        setBoxText(box, text);
+        QAccessibleTextInterface *pieces =
+            QAccessible::queryAccessibleInterface(child(box))->textInterface();
+        pieces->setCursorPosition(caret);
+        const auto type = QAccessible::TextBoundaryType(boundary);
         int from = -1;
         int to = -1;
-        const QString read =
-            ask == "at" ? lines->textAtOffset(offset, QAccessible::LineBoundary, &from, &to)
-            : ask == "before"
-                ? lines->textBeforeOffset(offset, QAccessible::LineBoundary, &from, &to)
-                : lines->textAfterOffset(offset, QAccessible::LineBoundary, &from, &to);
-        QCOMPARE(read, line);
+        const QString read = ask == "at"       ? pieces->textAtOffset(offset, type, &from, &to)
+                             : ask == "before" ? pieces->textBeforeOffset(offset, type, &from, &to)
+                                               : pieces->textAfterOffset(offset, type, &from, &to);
+        QCOMPARE(read, piece);
         QCOMPARE(std::pair(from, to), std::pair(start, end));
+    }
+
+    // A handler installed after the window's hears every event, and the window's layer, which
+    // it passes them on to, goes on telling the handler before it.
+    void aHandlerInstalledAfterHearsEveryEvent()
+    {
+        static QList<QAccessible::Event> after;
+        static QAccessible::UpdateHandler layer = nullptr;
+        after.clear();
+        layer = QAccessible::installUpdateHandler([](QAccessibleEvent *event) {
+            after.append(event->type());
+            layer(event);
+        });
+        QVERIFY(activate());
+        auto *games = static_cast<QLineEdit *>(m_form->widget(Text3));
+        games->setFocus();
+        games->setCursorPosition(4);
+        heard.clear();
+        for (const Qt::Key key : {Qt::Key_5, Qt::Key_6, Qt::Key_7})
+            QTest::keyClick(games, key);
+        QAccessible::installUpdateHandler(layer);
+        QCOMPARE(after.count(QAccessible::TextInserted), 3);
+        QCOMPARE(countOf(games, QAccessible::TextInserted), 3);
     }
 
     // A control that goes while a change of it is held is forgotten: nothing is told of it,
@@ -709,7 +810,7 @@ private slots:
         delete box;
         heard.clear();
         if (toldBetween)
-            AccessibleUpdates::instance().flush();
+            AccessibleUpdates::flush();
         // Most often where the one that went was.
         box = new QLineEdit(m_form.get());
         {
@@ -717,7 +818,7 @@ private slots:
             box->setText("3");
         }
         QCOMPARE(replayed(box, {}), QStringLiteral("3"));
-        AccessibleUpdates::instance().flush();
+        AccessibleUpdates::flush();
         QVERIFY(std::none_of(heard.cbegin(), heard.cend(),
                              [](const Heard &entry) { return entry.inserted.contains(u'2'); }));
         QCOMPARE(replayed(box, {}), QStringLiteral("3"));
@@ -740,10 +841,7 @@ private slots:
         QFETCH(QString, box);
         QFETCH(QString, text);
         QWidget *widget = child(box);
-        if (box == "Text2")
-            m_form->reportBox()->setText(text);
-        else
-            static_cast<QLineEdit *>(widget)->setText(text);
+        setBoxText(box, text);
         widget->repaint();
         QAccessibleTextInterface *chars =
             QAccessible::queryAccessibleInterface(widget)->textInterface();
@@ -916,10 +1014,7 @@ private slots:
             reader->removeSelection(0);
         } else if (action == "scroll")
             reader->scrollToSubstring(from, to);
-        QCOMPARE(QString::fromStdString(m_form->text(box == "Text1"   ? Text1
-                                                     : box == "Text2" ? Text2
-                                                                      : Text3)),
-                 text);
+        QCOMPARE(boxText(box), text);
         int readStart = -1;
         int readEnd = -1;
         reader->selection(0, &readStart, &readEnd);
@@ -1005,20 +1100,16 @@ private slots:
         QWidget *widget = child(box);
         const auto write = [&](const QString &text) {
             const AccessibleUpdates::ProgramWrite programWrite;
-            if (box == "Text2") {
-                m_form->reportBox()->setText(text);
-                m_form->reportBox()->syncDocument();
-            } else {
-                static_cast<QLineEdit *>(widget)->setText(text);
-            }
+            setBoxText(box, text);
+            m_form->reportBox()->syncDocument();
         };
         write(before + "x"); // the first change a reader hears goes as it is
         write(before);
-        AccessibleUpdates::instance().flush();
+        AccessibleUpdates::flush();
         heard.clear();
         write(after);
         QCOMPARE(heardOf(widget).size(), 0);
-        AccessibleUpdates::instance().flush();
+        AccessibleUpdates::flush();
         const QList<Heard> told = heardOf(widget);
         QCOMPARE(std::count_if(told.cbegin(), told.cend(), isTextChange), position < 0 ? 0 : 1);
         if (position < 0)
@@ -1036,17 +1127,11 @@ private slots:
     // end of the run tells the report's change from what the reader last heard.
     void theFocusedReportWaitsForTheRunsEnd()
     {
-        m_form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_form.get(), kPatienceMs));
-        QWidget *report = m_form->widget(Text2);
-        m_form->setText(Text3, "1000000");
-        m_form->SpinTick();
-        m_form->reportBox()->syncDocument();
-        AccessibleUpdates::instance().flush();
+        QWidget *report = focusedReportBeforeARun();
+        QVERIFY(report && report->hasFocus());
+        AccessibleUpdates::flush();
         const QString heardBefore = readerText(report);
         QVERIFY(heardBefore.endsWith("Total Games: 1"));
-        report->setFocus();
-        QVERIFY(report->hasFocus());
         m_form->StartRun();
         report->setFocus();
         // Ticks and frames play in the event loop; a reader reads the report meanwhile, which
@@ -1098,12 +1183,8 @@ private slots:
     void theFocusedReportsCaretIsToldAtTheRunsEnd()
     {
         QFETCH(bool, selects);
-        m_form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_form.get(), kPatienceMs));
-        QWidget *report = m_form->widget(Text2);
-        m_form->setText(Text3, "1000000");
-        m_form->SpinTick();
-        report->setFocus();
+        QWidget *report = focusedReportBeforeARun();
+        QVERIFY(report);
         if (selects) {
             QTest::keyClick(report, Qt::Key_A, Qt::ControlModifier);
         } else {
@@ -1144,12 +1225,8 @@ private slots:
     // and the end of the run does not tell it again.
     void aUsersChangeIsToldOnce()
     {
-        m_form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_form.get(), kPatienceMs));
-        QWidget *report = m_form->widget(Text2);
-        m_form->setText(Text3, "1000000");
-        m_form->SpinTick();
-        report->setFocus();
+        QWidget *report = focusedReportBeforeARun();
+        QVERIFY(report);
         QTest::keyClick(report, Qt::Key_Home, Qt::ControlModifier);
         QTest::keyClick(report, Qt::Key_Down); // the start of "1: 0", after "0: 0"
         m_form->StartRun();
@@ -1169,8 +1246,7 @@ private slots:
     // every offset asked, answered and told is in characters.
     void offsetsCountCharacters()
     {
-        m_form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_form.get(), kPatienceMs));
+        QVERIFY(activate());
         auto *games = static_cast<QLineEdit *>(m_form->widget(Text3));
         games->setText(QString::fromUtf8("🎰10"));
         QAccessibleTextInterface *text =
@@ -1235,8 +1311,7 @@ private slots:
         QFETCH(int, key);
         QFETCH(int, modifiers);
         QFETCH(int, told);
-        m_form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_form.get(), kPatienceMs));
+        QVERIFY(activate());
         auto *games = static_cast<QLineEdit *>(m_form->widget(Text3));
         {
             // The reader has heard the box's text.
@@ -1244,7 +1319,7 @@ private slots:
             games->setText("10000");
             games->setText("1000");
         }
-        AccessibleUpdates::instance().flush();
+        AccessibleUpdates::flush();
         games->setFocus();
         games->setCursorPosition(caret);
         heard.clear();
@@ -1259,8 +1334,7 @@ private slots:
     // first, and of the selection with it, not as a change before it.
     void theFocusIsToldBeforeTheSelectionItBrings()
     {
-        m_form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_form.get(), kPatienceMs));
+        QVERIFY(activate());
         QWidget *games = m_form->widget(Text3);
         m_form->widget(Text2)->setFocus();
         heard.clear();
@@ -1279,8 +1353,9 @@ private slots:
         QCOMPARE(std::pair(start, end), std::pair(0, 4));
     }
 
-    // The faults of Qt 6.4's own interfaces that the window's stand in for. Each is expected to
-    // fail: once Qt answers rightly, the test says so, and the stand-in can go.
+    // The faults of Qt 6.4's own interfaces and events that the window's layer stands in for
+    // (accessible_text_box.h, accessible_updates.h). Each is expected to fail: once Qt answers
+    // rightly, the test says so, and the stand-in can go.
     void stockOneLineBoxNeverAnswers_data()
     {
         QTest::addColumn<QString>("text");
@@ -1288,6 +1363,9 @@ private slots:
         QTest::addColumn<int>("boundary");
         QTest::newRow("a word at the end") << "1000" << 4 << int(QAccessible::WordBoundary);
         QTest::newRow("a sentence at the end") << "1000" << 4 << int(QAccessible::SentenceBoundary);
+        QTest::newRow("a word at -1") << "1000" << -1 << int(QAccessible::WordBoundary);
+        QTest::newRow("a word at -2, the caret at the end")
+            << "1000" << -2 << int(QAccessible::WordBoundary);
         QTest::newRow("a word at a start with none")
             << " 1000" << 0 << int(QAccessible::WordBoundary);
     }
@@ -1296,87 +1374,152 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, offset);
         QFETCH(int, boundary);
+        const auto type = QAccessible::TextBoundaryType(boundary);
+        const auto asks = [&](QAccessibleTextInterface *pieces, auto ask) {
+            return [=] {
+                int start = 0;
+                int end = 0;
+                (pieces->*ask)(offset, type, &start, &end);
+                QVERIFY(start <= end);
+            };
+        };
         const StockInterfaces stock;
-        QLineEdit box(text);
+        QLineEdit box(text); // the caret at the end
         QAccessibleTextInterface *pieces =
             QAccessible::queryAccessibleInterface(&box)->textInterface();
-        // A piece that returns takes microseconds; one that takes longer than the deadline on a
-        // loaded machine only keeps the stand-in a while longer.
+        // A piece that returns takes microseconds; one that takes longer than the limit on a
+        // loaded machine only keeps the stand-in a while longer. Before and after answer.
+        const std::chrono::milliseconds limit(2000);
+        QVERIFY(returnsWithin(asks(pieces, &QAccessibleTextInterface::textBeforeOffset), limit));
+        QVERIFY(returnsWithin(asks(pieces, &QAccessibleTextInterface::textAfterOffset), limit));
         QEXPECT_FAIL("",
                      "Qt 6.4's QAccessibleLineEdit walks its boundary finder off the text and "
                      "loops forever",
                      Continue);
-        QVERIFY(returnsWithin(
-            [&] {
-                int start = 0;
-                int end = 0;
-                pieces->textAtOffset(offset, QAccessible::TextBoundaryType(boundary), &start, &end);
-            },
-            std::chrono::seconds(2)));
+        QVERIFY(returnsWithin(asks(pieces, &QAccessibleTextInterface::textAtOffset), limit));
         // The window's one-line boxes answer it.
         auto *games = static_cast<QLineEdit *>(m_form->widget(Text3));
         games->setText(text);
-        const Deadline deadline("the games box's piece");
-        int start = -1;
-        int end = -1;
-        QAccessible::queryAccessibleInterface(games)->textInterface()->textAtOffset(
-            offset, QAccessible::TextBoundaryType(boundary), &start, &end);
-        QVERIFY(0 <= start && start <= end);
+        QVERIFY(returnsWithin(asks(QAccessible::queryAccessibleInterface(games)->textInterface(),
+                                   &QAccessibleTextInterface::textAtOffset),
+                              std::chrono::milliseconds(kPatienceMs)));
+    }
+
+    // What stock Qt answers wrongly, and the answer a reader needs.
+    void stockInterfacesMisread_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("an empty run of attributes") << "Qt 6.4's QAccessibleLineEdit gives an "
+                                                       "empty run of attributes";
+        QTest::newRow("an empty piece at -1") << "Qt 6.4 gives the empty piece before the start "
+                                                 "the offsets -1";
+        QTest::newRow("a window as a client area") << "Qt 6.4 reads a top-level plain widget as "
+                                                      "a client area";
+        QTest::newRow("a disabled box edited") << "Qt 6.4 lets a reader edit a disabled box";
     }
     void stockInterfacesMisread()
     {
+        QFETCH(QString, fault);
         const StockInterfaces stock;
         QLineEdit box(QStringLiteral("1000"));
         QAccessibleTextInterface *text =
             QAccessible::queryAccessibleInterface(&box)->textInterface();
         int start = -1;
         int end = -1;
-        text->attributes(2, &start, &end);
-        QEXPECT_FAIL("", "Qt 6.4's QAccessibleLineEdit gives an empty run of attributes", Continue);
-        QCOMPARE(std::pair(start, end), std::pair(0, 4));
-        text->textBeforeOffset(0, QAccessible::CharBoundary, &start, &end);
-        QEXPECT_FAIL("", "Qt 6.4 gives the empty piece before the start the offsets -1", Continue);
-        QCOMPARE(std::pair(start, end), std::pair(0, 0));
-        QWidget window;
-        QEXPECT_FAIL("", "Qt 6.4 reads a top-level plain widget as a client area", Continue);
-        QCOMPARE(QAccessible::queryAccessibleInterface(&window)->role(), QAccessible::Window);
+        QString read;
+        QString right;
+        if (QTest::currentDataTag() == QLatin1String("an empty run of attributes")) {
+            text->attributes(2, &start, &end);
+            read = QStringLiteral("%1-%2").arg(start).arg(end);
+            right = "0-4";
+        } else if (QTest::currentDataTag() == QLatin1String("an empty piece at -1")) {
+            text->textBeforeOffset(0, QAccessible::CharBoundary, &start, &end);
+            read = QStringLiteral("%1-%2").arg(start).arg(end);
+            right = "0-0";
+        } else if (QTest::currentDataTag() == QLatin1String("a window as a client area")) {
+            QWidget window;
+            read = QString::number(QAccessible::queryAccessibleInterface(&window)->role());
+            right = QString::number(QAccessible::Window);
+        } else {
+            box.setEnabled(false);
+            QAccessible::queryAccessibleInterface(&box)->editableTextInterface()->replaceText(
+                0, 4, QStringLiteral("5"));
+            read = box.text();
+            right = "1000";
+        }
+        QEXPECT_FAIL("", qPrintable(fault), Continue);
+        QCOMPARE(read, right);
     }
 
-    void accessibility()
+    // Stock QPlainTextEdit, which the report box is, read by line: a line with the break that
+    // ends it, and the lines before and after an offset.
+    void stockReportBoxMisreadsLines_data()
     {
-        QAccessible::setActive(true);
-        m_form->SpinTick();
-        auto *count = QAccessible::queryAccessibleInterface(m_form->widget(Label2(17)));
-        QCOMPARE(count->text(QAccessible::Name), QStringLiteral("1"));
-        QCOMPARE(count->text(QAccessible::Description), QStringLiteral("Count of 17"));
-        auto *red = QAccessible::queryAccessibleInterface(m_form->widget(Label7(0)));
-        QCOMPARE(red->text(QAccessible::Description), QStringLiteral("Red"));
+        QTest::addColumn<QString>("ask");
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("at") << "at" << 0 << "0: 12\n"
+                            << "Qt 6.4 gives a line without its break";
+        QTest::newRow("before") << "before" << 7 << "0: 12\n"
+                                << "Qt 6.4 gives the line at the offset for the line before it";
+        QTest::newRow("after") << "after" << 0 << "1: 7"
+                               << "Qt 6.4 gives the line at the offset for the line after it";
+    }
+    void stockReportBoxMisreadsLines()
+    {
+        QFETCH(QString, ask);
+        QFETCH(int, offset);
+        QFETCH(QString, line);
+        QFETCH(QString, fault);
+        const StockInterfaces stock;
+        QPlainTextEdit box(QStringLiteral("0: 12\n1: 7"));
+        QAccessibleTextInterface *lines =
+            QAccessible::queryAccessibleInterface(&box)->textInterface();
+        int start = -1;
+        int end = -1;
+        const QString read =
+            ask == "at" ? lines->textAtOffset(offset, QAccessible::LineBoundary, &start, &end)
+            : ask == "before"
+                ? lines->textBeforeOffset(offset, QAccessible::LineBoundary, &start, &end)
+                : lines->textAfterOffset(offset, QAccessible::LineBoundary, &start, &end);
+        QEXPECT_FAIL("", qPrintable(fault), Continue);
+        QCOMPARE(read, line);
+    }
 
-        auto *games = QAccessible::queryAccessibleInterface(m_form->widget(Text3));
-        QVERIFY(games->editableTextInterface());
-        games->editableTextInterface()->replaceText(0, 4, QStringLiteral("250"));
-        QCOMPARE(m_form->text(Text3), "250");
+    // Qt tells the selection a Tab into the games box brings before the focus.
+    void stockTabTellsTheSelectionFirst()
+    {
+        QVERIFY(activate());
+        QWidget *games = m_form->widget(Text3);
+        m_form->widget(Text2)->setFocus();
+        // Qt's events as they come, without the window's layer.
+        const QAccessible::UpdateHandler layer = QAccessible::installUpdateHandler(&recordEvent);
+        heard.clear();
+        QTest::keyClick(m_form->widget(Text2), Qt::Key_Tab);
+        QAccessible::installUpdateHandler(layer);
+        QVERIFY(games->hasFocus());
+        const QList<Heard> told = heardOf(games);
+        QVERIFY(!told.isEmpty());
+        QEXPECT_FAIL("", "Qt 6.4 tells the selection a Tab brings before the focus", Continue);
+        QCOMPARE(told.first().type, QAccessible::Focus);
+    }
 
-        // The report reads as its text at once, not as a display that waits for the next frame.
-        auto *report = QAccessible::queryAccessibleInterface(m_form->widget(Text2));
-        QCOMPARE(report->text(QAccessible::Description),
-                 QStringLiteral("A line for each number's count, each outside bet and the total"));
-        QAccessibleTextInterface *reportText = report->textInterface();
+    // The report reads as its text at once, spin after spin, not as a display that waits for
+    // the next frame: its lines with their breaks, 51 of them.
+    void theReportReadsAsItsTextAtOnce()
+    {
+        QAccessibleTextInterface *reportText =
+            QAccessible::queryAccessibleInterface(m_form->widget(Text2))->textInterface();
         QVERIFY(reportText);
-        for (int spin = 2; spin <= 40; ++spin) {
+        for (int spin = 1; spin <= 40; ++spin) {
             m_form->SpinTick();
             const QString shown = QString(m_form->reportBox()->text()).replace("\r\n", "\n");
             QCOMPARE(reportText->text(0, reportText->characterCount()), shown);
             QVERIFY(shown.endsWith(QStringLiteral("Total Games: %1").arg(spin)));
         }
         QVERIFY(reportText->text(0, 20).startsWith(QStringLiteral("0: 8\n1: 0\n")));
-        QCOMPARE(report->text(QAccessible::Value).count(u'\n'), 50);
-
-        // An edit through the screen reader is the user's: the box's text, breaks as CR LF.
-        report->editableTextInterface()->replaceText(0, reportText->characterCount(),
-                                                     QStringLiteral("read\nme"));
-        QCOMPARE(m_form->text(Text2), "read\r\nme");
-        QAccessible::setActive(false);
+        QCOMPARE(reportText->text(0, reportText->characterCount()).count(u'\n'), 50);
     }
 };
 

@@ -17,6 +17,13 @@
                                    the ends of the integers, the games box holding 8000 digits:
                                    each is answered, within seconds, with a piece of the text or
                                    nothing, the program alive after each. Exits 0 when all hold.
+  atspi_reader.py pace VELORAND    starts the program, plays a long run by Start's action and
+                                   times what it is told of the report's text and of the total's
+                                   name for 6 s: each is told once a second, every gap printed
+                                   and none longer than 3 s (a loose bound for a loaded
+                                   machine). Under a window manager the focus is on Stop;
+                                   without one no window is active and nothing has the focus.
+                                   Exits 0 when all hold.
   atspi_reader.py listen           listens to every object, window and focus event, as a screen
                                    reader does; counts them from a line "start" on standard
                                    input to a line "stop", then prints "events=<n> per_s=<r>".
@@ -24,6 +31,7 @@
 Run inside tests/atspi_session.sh (and an X session). Every query has a deadline: the whole
 check ends with a failure after 60 s.
 """
+import os
 import signal
 import subprocess
 import sys
@@ -258,6 +266,65 @@ def extremes(binary):
         program.wait()
 
 
+def pace(binary):
+    # What a user is promised: each control told once a second. The pass bound is looser.
+    promise, bound, watched = 1.0, 3.0, 6.0
+    program = subprocess.Popen([binary])
+    try:
+        app = find_app("velorand")
+        nodes = list(descendants(app[0]))
+        by_name = {(node.getRoleName(), node.name): node for node in nodes}
+        games = by_name[("text", "Number of Games to be played")]
+        report = by_name[("text", "Statistics")]
+        total = next(node for node in nodes if node.description == "Total Games")
+        total_path = total.path
+        told = {"report": [], "total": []}
+
+        def heard(event):
+            now = time.monotonic()
+            if event.type.startswith("object:text-changed"):
+                if (event.source.getRoleName(), event.source.name) == ("text", "Statistics"):
+                    told["report"].append(now)
+            elif event.source.path == total_path:
+                told["total"].append(now)
+
+        pyatspi.Registry.registerEventListener(heard, "object:text-changed",
+                                               "object:property-change:accessible-name")
+        context = GLib.MainContext.default()
+        games.queryEditableText().setTextContents("100000000")
+        by_name[("push button", "Start")].queryAction().doAction(0)
+        started = time.monotonic()
+        while time.monotonic() < started + watched:
+            while context.pending():
+                context.iteration(False)
+            time.sleep(0.01)
+        stop = by_name[("push button", "Stop")]
+        focused = [node.name for node in nodes
+                   if node.getState().contains(pyatspi.STATE_FOCUSED)]
+        expected = ["Stop"] if os.environ.get("X11_SESSION_WM") else []
+        if focused != expected:
+            fail(f"the focus is on {focused}, not {expected}")
+        if not stop.getState().contains(pyatspi.STATE_ENABLED):
+            fail("the run finished early")
+        failures = []
+        for what, times in told.items():
+            # The events of one tell come together: a change as a deletion and an insertion.
+            tells = [t for n, t in enumerate(times) if n == 0 or t - times[n - 1] > 0.2]
+            gaps = [b - a for a, b in zip([started] + tells, tells)]
+            print(f"{what}: told {len(tells)} times in {watched:.0f} s, gaps "
+                  + " ".join(f"{gap:.2f}" for gap in gaps) + " s"
+                  + ("" if all(gap <= promise * 1.2 for gap in gaps[1:])
+                     else f" (past the promised {promise:.0f} s)"))
+            if len(tells) < watched / bound or any(gap > bound for gap in gaps):
+                failures.append(f"{what}: told {len(tells)} times, or after more than {bound} s")
+        if failures:
+            fail("; ".join(failures))
+        print("every control told at its pace")
+    finally:
+        program.terminate()
+        program.wait()
+
+
 def listen():
     count = 0
     counting = False
@@ -291,7 +358,9 @@ if __name__ == "__main__":
         check(sys.argv[2])
     elif len(sys.argv) == 3 and sys.argv[1] == "extremes":
         extremes(sys.argv[2])
+    elif len(sys.argv) == 3 and sys.argv[1] == "pace":
+        pace(sys.argv[2])
     elif len(sys.argv) == 2 and sys.argv[1] == "listen":
         listen()
     else:
-        fail("usage: atspi_reader.py check VELORAND | extremes VELORAND | listen")
+        fail("usage: atspi_reader.py check VELORAND | extremes VELORAND | pace VELORAND | listen")

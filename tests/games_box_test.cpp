@@ -71,12 +71,13 @@ private:
     // Runs until the total passes kNeverStopsBefore, then presses Stop: no further tick.
     void verifyRunsUntilStop()
     {
-        QTRY_VERIFY_WITH_TIMEOUT(
-            count(*m_form, Label5) >= kNeverStopsBefore || !m_form->isEnabled(Timer1), kPatienceMs);
-        QVERIFY2(m_form->isEnabled(Timer1), "the run stopped by itself");
+        QTRY_VERIFY_WITH_TIMEOUT(count(*m_form, Label5) >= kNeverStopsBefore ||
+                                     !m_form->isControlEnabled(Timer1),
+                                 kPatienceMs);
+        QVERIFY2(m_form->isControlEnabled(Timer1), "the run stopped by itself");
         click(Command2);
-        QVERIFY(!m_form->isEnabled(Timer1));
-        QVERIFY(m_form->isEnabled(Command1));
+        QVERIFY(!m_form->isControlEnabled(Timer1));
+        QVERIFY(m_form->isControlEnabled(Command1));
         const std::string stoppedAt = m_form->text(Label5);
         QCoreApplication::processEvents();
         QCOMPARE(m_form->text(Label5), stoppedAt);
@@ -126,10 +127,10 @@ private slots:
             verifyRunsUntilStop();
         } else {
             QCOMPARE(entered, input);
-            QTRY_VERIFY_WITH_TIMEOUT(!m_form->isEnabled(Timer1), kPatienceMs);
+            QTRY_VERIFY_WITH_TIMEOUT(!m_form->isControlEnabled(Timer1), kPatienceMs);
             QCOMPARE(m_form->text(Label5), std::to_string(stopsAt));
-            QVERIFY(!m_form->isEnabled(Command1));
-            QVERIFY(m_form->isEnabled(Command3));
+            QVERIFY(!m_form->isControlEnabled(Command1));
+            QVERIFY(m_form->isControlEnabled(Command3));
             verifyCounts();
         }
         QCOMPARE(gamesBox()->text(), entered);
@@ -157,7 +158,7 @@ private slots:
         if (offset <= 0) {
             verifyRunsUntilStop();
         } else {
-            QTRY_VERIFY_WITH_TIMEOUT(!m_form->isEnabled(Timer1), kPatienceMs);
+            QTRY_VERIFY_WITH_TIMEOUT(!m_form->isControlEnabled(Timer1), kPatienceMs);
             QCOMPARE(count(*m_form, Label5), target);
         }
     }
@@ -215,7 +216,7 @@ private slots:
     {
         enter("5", false);
         click(Command1);
-        QTRY_VERIFY_WITH_TIMEOUT(!m_form->isEnabled(Timer1), kPatienceMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_form->isControlEnabled(Timer1), kPatienceMs);
         ReportBox *report = m_form->reportBox();
         report->syncDocument();
         report->setFocus();

@@ -350,12 +350,12 @@ private slots:
     void inMemoryControlsStartAsTheWindow()
     {
         const MemoryControls memory;
-        const Flags flags = {memory.isEnabled(Timer1),   memory.isEnabled(Command1),
-                             memory.isEnabled(Command2), memory.isEnabled(Command3),
-                             memory.isEnabled(Command4), memory.isEnabled(Text3)};
+        const Flags flags = {memory.isControlEnabled(Timer1),   memory.isControlEnabled(Command1),
+                             memory.isControlEnabled(Command2), memory.isControlEnabled(Command3),
+                             memory.isControlEnabled(Command4), memory.isControlEnabled(Text3)};
         QCOMPARE(flags, kStartup);
-        QVERIFY(!memory.isEnabled(Text1));
-        QVERIFY(memory.isEnabled(Text2));
+        QVERIFY(!memory.isControlEnabled(Text1));
+        QVERIFY(memory.isControlEnabled(Text2));
         for (int n = 0; n < kNumberCount; ++n)
             QCOMPARE(memory.backColor(Label1(n)), designedColor(n));
     }

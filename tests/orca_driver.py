@@ -8,6 +8,9 @@
                                            own during the run, and times a Tab out of the
                                            report (and Shift+Tab back) 3, 10 and 20 s into the
                                            run and after its finish.
+  orca_driver.py tab-at-3s VELORAND        types 30000 into the games box, presses Start, leaves
+                                           the focus on Stop, and 3 s into the run presses Tab
+                                           into the report: the report is named within 3 s.
   orca_driver.py word-moves VELORAND       Ctrl+Right at the start of "1000" in the games box,
                                            Ctrl+Left at its end, then both half a second apart:
                                            each is heard as "1000".
@@ -325,6 +328,42 @@ def report_run(velorand, speech):
     return failures
 
 
+def tab_at_3s(velorand, speech):
+    failures = []
+    games, report, start, stop = (velorand.games, velorand.report, velorand.buttons["Start"],
+                                  velorand.buttons["Stop"])
+    tab_to(velorand, games, "shift+Tab")
+    xdotool("key", "ctrl+a")
+    xdotool("type", "--delay", "60", "30000")
+    deadline = time.monotonic() + 30
+    while games.queryText().getText(0, -1) != "30000":
+        if time.monotonic() > deadline:
+            fail(f"the games box reads {games.queryText().getText(0, -1)!r}, not 30000")
+        time.sleep(0.05)
+    tab_to(velorand, start)
+    run_started = press("space")
+    velorand.wait_focus(stop)
+    while time.time() < run_started + 3:
+        time.sleep(0.02)
+    pressed = press("Tab")
+    velorand.wait_focus(report)
+    latency, settled = focus_heard(speech, pressed, report, FOCUS_BOUND)
+    show(f"Tab from Stop into the report 3 s into the run: named after "
+         f"{'never' if latency is None else f'{latency:.3f} s'}", run_started,
+         speech.since(run_started, settled))
+    if not velorand.enabled(stop):
+        failures.append("the run finished before the Tab")
+    if latency is None:
+        failures.append("the report was not named within 20 s")
+    elif latency > FOCUS_BOUND:
+        failures.append(f"the report was named after {latency:.3f} s, later than {FOCUS_BOUND} s")
+    elif latency > FOCUS_PROMISE:
+        print(f"the report was named after {latency:.3f} s, past the {FOCUS_PROMISE} s promised")
+    print(f"tab-at-3s: tab={'never' if latency is None else f'{latency:.3f}s'}, "
+          f"pressed={pressed:.3f}")
+    return failures
+
+
 def word_moves(velorand, speech):
     failures = []
     games = velorand.games
@@ -414,7 +453,7 @@ def games_box_focus(velorand, speech):
 
 
 # Each scenario with its deadline in seconds, short of the test's own timeout.
-SCENARIOS = {"report-run": (report_run, 800), "word-moves": (word_moves, 240),
+SCENARIOS = {"report-run": (report_run, 800), "tab-at-3s": (tab_at_3s, 240), "word-moves": (word_moves, 240),
              "games-box-focus": (games_box_focus, 240)}
 
 

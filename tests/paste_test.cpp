@@ -154,7 +154,7 @@ private slots:
             QTest::mouseClick(m_form->widget(Command1), Qt::LeftButton);
         }
         // The run goes on to its finish, its report whole.
-        QTRY_VERIFY_WITH_TIMEOUT(!m_form->isEnabled(Timer1), kPatienceMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_form->isControlEnabled(Timer1), kPatienceMs);
         QCOMPARE(m_form->text(Label5), "300");
         QVERIFY(report->text().endsWith("\r\n\r\nTotal Games: 300"));
     }

@@ -60,8 +60,8 @@ private slots:
     void startupFlagsAndFocus()
     {
         QCOMPARE(flagsOf(*m_form), kStartup);
-        QVERIFY(!m_form->isEnabled(Text1));
-        QVERIFY(m_form->isEnabled(Text2));
+        QVERIFY(!m_form->isControlEnabled(Text1));
+        QVERIFY(m_form->isControlEnabled(Text2));
         m_form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_form.get(), kPatienceMs));
         QCOMPARE(QApplication::focusWidget(), m_form->widget(Command1));
@@ -118,7 +118,7 @@ private slots:
         m_form->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get(), kPatienceMs));
         click(Command1);
-        QTRY_COMPARE_WITH_TIMEOUT(m_form->isEnabled(Timer1), false, kPatienceMs);
+        QTRY_COMPARE_WITH_TIMEOUT(m_form->isControlEnabled(Timer1), false, kPatienceMs);
         QCOMPARE(m_form->text(Label5), "1000");
         QCOMPARE(flagsOf(*m_form), kFinished);
         const QString report = m_form->reportBox()->text();
@@ -244,7 +244,7 @@ private slots:
         for (const auto &[running, focus] : steps) {
             recorder.focused.clear();
             press();
-            QCOMPARE(m_form->isEnabled(Timer1), running);
+            QCOMPARE(m_form->isControlEnabled(Timer1), running);
             QCOMPARE(focused(), focus);
             QCOMPARE(recorder.focused, QStringList{focus});
         }
@@ -262,7 +262,7 @@ private slots:
         m_form->setText(Text3, "3");
         press();
         QCOMPARE(focused(), "Command2");
-        QTRY_VERIFY_WITH_TIMEOUT(!m_form->isEnabled(Timer1), kPatienceMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_form->isControlEnabled(Timer1), kPatienceMs);
         QCOMPARE(m_form->text(Label5), "3");
         QCOMPARE(focused(), "Command3");
         tab();
@@ -271,7 +271,7 @@ private slots:
         press();
         QCOMPARE(focused(), "Command1");
         press();
-        QVERIFY(m_form->isEnabled(Timer1));
+        QVERIFY(m_form->isControlEnabled(Timer1));
         m_form->StopRun();
     }
 
@@ -319,9 +319,9 @@ private slots:
             QAccessible::queryAccessibleInterface(child("Command2"))->actionInterface();
         click(Command1);
         // Before the first tick: Stop is enabled when pressed.
-        QVERIFY(m_form->isEnabled(Command2));
+        QVERIFY(m_form->isControlEnabled(Command2));
         stop->doAction(QAccessibleActionInterface::pressAction());
-        QTRY_COMPARE_WITH_TIMEOUT(m_form->isEnabled(Timer1), false, kPatienceMs);
+        QTRY_COMPARE_WITH_TIMEOUT(m_form->isControlEnabled(Timer1), false, kPatienceMs);
         QCOMPARE(flagsOf(*m_form), kFinished);
         QSignalSpy clicked(static_cast<QPushButton *>(child("Command2")), &QPushButton::clicked);
         QTRY_COMPARE_WITH_TIMEOUT(clicked.count(), 1, kPatienceMs);

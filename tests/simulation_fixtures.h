@@ -45,10 +45,10 @@ public:
         log.push_back(controlName(id) + "=" + std::string(text));
         Base::setText(id, text);
     }
-    void setEnabled(ControlId id, bool enabled) override
+    void setControlEnabled(ControlId id, bool enabled) override
     {
         log.push_back(controlName(id) + (enabled ? "=on" : "=off"));
-        Base::setEnabled(id, enabled);
+        Base::setControlEnabled(id, enabled);
     }
 
     std::vector<std::string> log;

@@ -49,7 +49,7 @@ TEST(Soak, EveryCounterStaysConsistentOnEveryTick)
     const long long ticks = override ? std::atoll(override) : 1'000'000;
     MemoryControls controls;
     controls.setText(Text3, "");
-    controls.setEnabled(Timer1, true);
+    controls.setControlEnabled(Timer1, true);
     MersenneRandom random(0x5eed);
 
     const auto members = sumMembers();
@@ -76,7 +76,7 @@ TEST(Soak, EveryCounterStaysConsistentOnEveryTick)
                 sum += counts[m];
             ASSERT_EQ(categories[k], sum) << "Label7(" << k << ") at tick " << tick;
         }
-        ASSERT_TRUE(controls.isEnabled(Timer1));
+        ASSERT_TRUE(controls.isControlEnabled(Timer1));
     }
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
     RecordProperty("ticks", std::to_string(ticks));

@@ -38,11 +38,11 @@ TEST(SpinTick, WritesEachStepInOrder)
 TEST(SpinTick, FinishesOnTheSpinThatReachesTheGamesToPlay)
 {
     RecordingControls controls;
-    controls.setEnabled(Timer1, true);
+    controls.setControlEnabled(Timer1, true);
     MersenneRandom random(7);
     for (int spin = 1; spin < 1000; ++spin) {
         SpinTick(controls, random);
-        ASSERT_TRUE(controls.isEnabled(Timer1)) << "stopped early at " << spin;
+        ASSERT_TRUE(controls.isControlEnabled(Timer1)) << "stopped early at " << spin;
     }
     controls.log.clear();
     SpinTick(controls, random);
@@ -64,11 +64,11 @@ TEST_P(GamesToPlayText, NeverStopsARun)
 {
     MemoryControls controls;
     controls.setText(Text3, GetParam());
-    controls.setEnabled(Timer1, true);
+    controls.setControlEnabled(Timer1, true);
     MersenneRandom random(11);
     for (int spin = 0; spin < 1100; ++spin)
         SpinTick(controls, random);
-    EXPECT_TRUE(controls.isEnabled(Timer1));
+    EXPECT_TRUE(controls.isControlEnabled(Timer1));
     EXPECT_EQ(controls.text(Label5), "1100");
 }
 
@@ -83,15 +83,15 @@ TEST(SpinTick, ResumedRunBelowTheTotalGoesOn)
     controls.setText(Text3, "5");
     for (int spin = 0; spin < 5; ++spin)
         SpinTick(controls, random);
-    EXPECT_FALSE(controls.isEnabled(Timer1));
-    controls.setEnabled(Timer1, true);
+    EXPECT_FALSE(controls.isControlEnabled(Timer1));
+    controls.setControlEnabled(Timer1, true);
     controls.setText(Text3, "3");
     for (int spin = 0; spin < 20; ++spin)
         SpinTick(controls, random);
-    EXPECT_TRUE(controls.isEnabled(Timer1));
+    EXPECT_TRUE(controls.isControlEnabled(Timer1));
     controls.setText(Text3, "26");
     SpinTick(controls, random);
-    EXPECT_FALSE(controls.isEnabled(Timer1));
+    EXPECT_FALSE(controls.isControlEnabled(Timer1));
 }
 
 TEST(RandomSource, LargestFractionBelowOneDrawsThirtySix)

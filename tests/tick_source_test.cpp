@@ -71,7 +71,7 @@ private slots:
             serveOneWakeUp();
         QCOMPARE(ticks, seen);
         const quint64 missed = source.missedPeriods();
-        QThread::msleep(TickSource::kMaxTicksPerWakeUp * 2);
+        QThread::msleep(32); // twice the 16 periods a wake-up delivers at most
         for (int pass = 0; pass < 5; ++pass)
             serveOneWakeUp();
         QCOMPARE(ticks, seen);
@@ -101,7 +101,7 @@ private slots:
         QThread::msleep(5);
         serveOneWakeUp();
         QVERIFY2(ticks >= 5, qPrintable(QString::number(ticks)));
-        QVERIFY(ticks <= TickSource::kMaxTicksPerWakeUp);
+        QVERIFY(ticks <= 16); // the periods a wake-up delivers at most
         QCOMPARE(source.missedPeriods(), missed);
         QCOMPARE(nested, 1);
         source.setEnabled(false);
@@ -117,7 +117,7 @@ private slots:
             "disabledBy"); // the tick that disables the source; 0: none, -1: before
         QTest::addColumn<int>("ticks");
         QTest::addColumn<quint64>("missed");
-        constexpr int kBound = TickSource::kMaxTicksPerWakeUp;
+        constexpr int kBound = 16; // periods a wake-up delivers at most
         QTest::newRow("no period") << quint64(0) << 0 << 0 << quint64(0);
         QTest::newRow("one period") << quint64(1) << 0 << 1 << quint64(0);
         QTest::newRow("five periods") << quint64(5) << 0 << 5 << quint64(0);
@@ -159,7 +159,7 @@ private slots:
         QCOMPARE(nested, ticks > 0 ? 1 : 0);
         // Missed periods add up over wake-ups.
         source.setEnabled(true);
-        source.deliverPeriods(TickSource::kMaxTicksPerWakeUp + 2);
+        source.deliverPeriods(18); // two beyond the 16 a wake-up delivers
         QCOMPARE(source.missedPeriods(), missed + 2);
         source.setEnabled(false);
     }
@@ -175,8 +175,7 @@ private slots:
         QTest::addColumn<int>("total");
         QTest::addColumn<Flags>("flags");
         QTest::newRow("finished by the third tick of ten") << "3" << 10 << 0 << 3 << kFinished;
-        QTest::newRow("finished by the burst's last tick")
-            << "16" << TickSource::kMaxTicksPerWakeUp << 0 << 16 << kFinished;
+        QTest::newRow("finished by the burst's last tick") << "16" << 16 << 0 << 16 << kFinished;
         QTest::newRow("stopped at the fifth tick of ten") << "" << 10 << 5 << 5 << kStartup;
     }
     void aRunEndsInsideABurst()

@@ -4,6 +4,7 @@
 
 #include "patience.h"
 #include "simulation_fixtures.h"
+#include "ui/accessible_factory.h"
 #include "ui/form1.h"
 
 #include <QEvent>
@@ -23,8 +24,9 @@ using Flags = std::array<bool, 6>;
 
 inline Flags flagsOf(const Form1 &form)
 {
-    return {form.isEnabled(Timer1),   form.isEnabled(Command1), form.isEnabled(Command2),
-            form.isEnabled(Command3), form.isEnabled(Command4), form.isEnabled(Text3)};
+    return {form.isControlEnabled(Timer1),   form.isControlEnabled(Command1),
+            form.isControlEnabled(Command2), form.isControlEnabled(Command3),
+            form.isControlEnabled(Command4), form.isControlEnabled(Text3)};
 }
 
 constexpr Flags kStartup{false, true, false, true, true, true};
@@ -103,6 +105,7 @@ protected:
 
     void newForm(const std::vector<int> &pockets = {17, 0, 36, 5, 31})
     {
+        installAccessibility(); // as the program does at its start, once
         m_form = std::make_unique<Form1>(
             std::make_unique<ScriptedRandom>(ScriptedRandom::pockets(pockets)));
         m_form->show();

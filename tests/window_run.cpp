@@ -27,7 +27,7 @@ int main(int argc, char *argv[])
             QCoreApplication::processEvents();
     }
     QCoreApplication::processEvents();
-    const bool finished = !window.isEnabled(velorand::Command1) &&
+    const bool finished = !window.isControlEnabled(velorand::Command1) &&
                           window.text(velorand::Label5) == std::to_string(ticks);
     static_cast<QPushButton *>(window.widget(velorand::Command3))->click();
     QCoreApplication::processEvents();

@@ -654,9 +654,9 @@ int main(int argc, char *argv[])
             return fail("the window was never exposed");
         QObject::connect(
             window.timer(), &TickSource::timeout, &window, [&window, mode, file, games] {
-                if (window.isEnabled(Timer1))
+                if (window.isControlEnabled(Timer1))
                     return;
-                if (window.text(Label5) != games || window.isEnabled(Command1)) {
+                if (window.text(Label5) != games || window.isControlEnabled(Command1)) {
                     std::fprintf(stderr, "window_session: the run did not finish at %s\n",
                                  games.c_str());
                     QCoreApplication::exit(1);

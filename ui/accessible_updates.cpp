@@ -32,47 +32,11 @@ bool hasFocus(QObject *object)
     return object->isWidgetType() && static_cast<QWidget *>(object)->hasFocus();
 }
 
-} // namespace
+constexpr int kTellIntervalMs = 1000;
 
-AccessibleUpdates &AccessibleUpdates::instance()
-{
-    if (!s_instance)
-        new AccessibleUpdates(QCoreApplication::instance());
-    return *s_instance;
-}
+enum Kind : unsigned { Name = 1, Text = 2, Caret = 4, Selection = 8 };
 
-AccessibleUpdates::AccessibleUpdates(QObject *parent)
-    : QObject(parent)
-{
-    m_timer.setSingleShot(true);
-    m_timer.setInterval(kIntervalMs);
-    connect(&m_timer, &QTimer::timeout, this, [this] { tell(false); });
-    s_instance = this;
-    m_previous = QAccessible::installUpdateHandler(&AccessibleUpdates::handle);
-}
-
-AccessibleUpdates::~AccessibleUpdates()
-{
-    QAccessible::installUpdateHandler(m_previous);
-    s_instance = nullptr;
-}
-
-void AccessibleUpdates::handle(QAccessibleEvent *event)
-{
-    if (s_instance)
-        s_instance->take(event);
-}
-
-void AccessibleUpdates::pass(QAccessibleEvent *event)
-{
-    // To whatever handled the events before, through QAccessible itself: Qt's platform bridge
-    // when no other handler was installed.
-    QAccessible::installUpdateHandler(m_previous);
-    QAccessible::updateAccessibility(event);
-    QAccessible::installUpdateHandler(&AccessibleUpdates::handle);
-}
-
-unsigned AccessibleUpdates::kindOf(QAccessible::Event type)
+unsigned kindOf(QAccessible::Event type)
 {
     switch (type) {
     case QAccessible::NameChanged:
@@ -88,6 +52,69 @@ unsigned AccessibleUpdates::kindOf(QAccessible::Event type)
     default:
         return 0;
     }
+}
+
+// Whether `event` says only that its control's text is about to change (accessible_updates.h).
+bool isBare(QAccessibleEvent *event)
+{
+    if (event->type() != QAccessible::TextUpdated)
+        return false;
+    auto *update = static_cast<QAccessibleTextUpdateEvent *>(event);
+    return update->textRemoved().isEmpty() && update->textInserted().isEmpty();
+}
+
+} // namespace
+
+void AccessibleUpdates::install()
+{
+    if (!s_instance)
+        new AccessibleUpdates(QCoreApplication::instance());
+}
+
+void AccessibleUpdates::flush()
+{
+    if (s_instance)
+        s_instance->tell(true);
+}
+
+AccessibleUpdates::AccessibleUpdates(QObject *parent)
+    : QObject(parent)
+{
+    m_timer.setSingleShot(true);
+    m_timer.setInterval(kTellIntervalMs);
+    connect(&m_timer, &QTimer::timeout, this, [this] { tell(false); });
+    s_instance = this;
+    s_previous = QAccessible::installUpdateHandler(&AccessibleUpdates::handle);
+}
+
+AccessibleUpdates::~AccessibleUpdates()
+{
+    s_instance = nullptr;
+    // The handler before comes back, unless another was installed after this one.
+    const QAccessible::UpdateHandler installed = QAccessible::installUpdateHandler(s_previous);
+    if (installed != &AccessibleUpdates::handle)
+        QAccessible::installUpdateHandler(installed);
+}
+
+void AccessibleUpdates::handle(QAccessibleEvent *event)
+{
+    if (s_instance)
+        s_instance->take(event);
+    else if (s_previous)
+        s_previous(event);
+}
+
+void AccessibleUpdates::pass(QAccessibleEvent *event)
+{
+    if (s_previous) {
+        s_previous(event);
+        return;
+    }
+    // Qt's bridge hears what QAccessible hands on while no handler is installed; whichever is
+    // installed now, this one or one installed after it, comes back.
+    const QAccessible::UpdateHandler installed = QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(installed);
 }
 
 AccessibleUpdates::Control &AccessibleUpdates::controlOf(QObject *object)
@@ -113,20 +140,27 @@ void AccessibleUpdates::take(QAccessibleEvent *event)
     // itself; a reader reads them with the focus, and would say them twice.
     if ((kind & (Caret | Selection)) && object != m_focus && hasFocus(object))
         return;
-    Control &control = controlOf(object);
-    if (s_programWrites > 0 && (kind != Text || control.heard)) {
-        control.held |= kind;
+    const bool bare = isBare(event);
+    if (s_programWrites > 0 && (kind != Text || controlOf(object).heard || bare)) {
+        // Before a bare change the text is still what a reader may have read; reading it may
+        // bring it up to date, whose changes are held too.
+        if (bare && !controlOf(object).heard) {
+            controlOf(object).heard.emplace();
+            const QString before = currentText(object);
+            controlOf(object).heard = before;
+        }
+        controlOf(object).held |= kind;
         if (!m_timer.isActive())
             m_timer.start();
         return;
     }
     // The user's change, or the first a reader hears of a text: told at once. A text that also
     // has a change of the program's held is told as one change from what the reader heard.
-    if (kind == Text && (control.held & Text)) {
+    if (kind == Text && ((controlOf(object).held & Text) || bare)) {
         tellText(object);
         return;
     }
-    control.held &= ~kind;
+    controlOf(object).held &= ~kind;
     passCounted(event);
     if (kind == Text)
         controlOf(object).heard = currentText(object);
@@ -209,15 +243,23 @@ void AccessibleUpdates::tell(bool focusedToo)
     m_controls.removeIf([](const auto &control) { return !control.value().object; });
     for (QObject *object : m_controls.keys()) {
         // Telling may bring a text up to date: the table changes, an object may go.
-        Control &control = m_controls[object];
-        if (!control.object)
+        if (!m_controls[object].object)
             continue;
-        // A flush brings every text a reader has heard up to date, the report box's document
-        // too, which is behind during a run without a change to tell.
+        const bool waits = !focusedToo && hasFocus(object);
+        // A flush brings every text a reader has heard up to date, also one without a change
+        // held. The text is brought up to date first, once: what that changes is told now.
+        const bool texts =
+            (m_controls[object].held & ~Name) || (focusedToo && m_controls[object].heard);
+        if (texts && !waits)
+            currentText(object);
+        Control &control = m_controls[object];
         unsigned kinds = control.held | (focusedToo && control.heard ? Text : 0u);
-        if (!focusedToo && hasFocus(object))
+        if (waits)
             kinds &= Name;
         control.held &= ~kinds;
+        // A reader reads a caret and a selection with the focus (accessible_updates.h).
+        if (!hasFocus(object))
+            kinds &= Name | Text;
         if (kinds & Name) {
             QAccessibleEvent event(object, QAccessible::NameChanged);
             pass(&event);

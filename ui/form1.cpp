@@ -7,7 +7,6 @@
 #include "simulation/run_state.h"
 #include "simulation/spin_tick.h"
 #include "simulation/startup_texts.h"
-#include "ui/accessible_factory.h"
 #include "ui/accessible_updates.h"
 #include "ui/application_identity.h"
 #include "ui/contrast.h"
@@ -101,7 +100,6 @@ Form1::Form1(std::unique_ptr<RandomSource> random, TickSource::Kind tickKind, QW
     , m_random(random ? std::move(random) : std::make_unique<MersenneRandom>())
     , m_seedClock(clockSeed)
 {
-    installAccessibility();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Velorand"));
     setWindowIcon(QIcon::fromTheme(QLatin1String(kApplicationId),
@@ -125,7 +123,7 @@ Form1::Form1(std::unique_ptr<RandomSource> random, TickSource::Kind tickKind, QW
 
     m_timer1 = new TickSource(tickKind, this);
     m_timer1->setObjectName(QStringLiteral("Timer1"));
-    connect(m_timer1, &TickSource::timeout, this, &Form1::SpinTick);
+    connect(m_timer1, &TickSource::timeout, this, &Form1::tick);
     // A button disabled since its press began presses nothing: a reader's press clicks a tenth
     // of a second later, and Qt clicks even if the run has ended meanwhile.
     const auto onClick = [this](ControlId id, void (Form1::*handler)()) {
@@ -142,12 +140,10 @@ Form1::Form1(std::unique_ptr<RandomSource> random, TickSource::Kind tickKind, QW
 
     writeRunState(*this, kStartupState);
     setFocusOrder();
-    // A tick's changes are painted once a frame, and the report box's display follows its
-    // text right before the paint.
-    auto *pacer = new FramePacer(this);
-    connect(m_timer1, &TickSource::timeout, pacer, &FramePacer::holdRepaint);
-    connect(m_text2, &ReportBox::frameNeeded, pacer, &FramePacer::requestFrame);
-    connect(pacer, &FramePacer::frameStarting, m_text2, &ReportBox::showFrame);
+    // The report box's display follows its text right before a frame's paint.
+    m_pacer = new FramePacer(this);
+    connect(m_text2, &ReportBox::frameNeeded, m_pacer, &FramePacer::requestFrame);
+    connect(m_pacer, &FramePacer::frameStarting, m_text2, &ReportBox::showFrame);
 }
 
 Form1::~Form1() = default;
@@ -325,6 +321,8 @@ std::string Form1::text(ControlId id) const
 
 void Form1::setText(ControlId id, std::string_view text)
 {
+    // A screen reader hears of the program's own writes at its own pace.
+    const AccessibleUpdates::ProgramWrite programWrite;
     const QString value = toQString(text);
     switch (id.kind) {
     case ControlKind::Text1:
@@ -358,14 +356,14 @@ Rgb Form1::backColor(ControlId id) const
     return {color.red(), color.green(), color.blue()};
 }
 
-bool Form1::isEnabled(ControlId id) const
+bool Form1::isControlEnabled(ControlId id) const
 {
     if (id.kind == ControlKind::Timer1)
         return m_timer1->isEnabled();
     return m_controls[id]->isEnabled();
 }
 
-void Form1::setEnabled(ControlId id, bool enabled)
+void Form1::setControlEnabled(ControlId id, bool enabled)
 {
     if (id.kind == ControlKind::Timer1)
         m_timer1->setEnabled(enabled);
@@ -437,11 +435,7 @@ template <typename Write> void Form1::handFocusOver(Write write, ControlId next)
 {
     QWidget *focused = focusWidget();
     m_holdingFocus = true;
-    {
-        // A screen reader hears of the program's own writes at its own pace.
-        const AccessibleUpdates::ProgramWrite programWrite;
-        write();
-    }
+    write();
     m_holdingFocus = false;
     if (focused && !focused->isEnabled())
         m_controls[next]->setFocus(Qt::OtherFocusReason);
@@ -465,13 +459,13 @@ void Form1::StopRun()
 {
     handFocusOver([this] { writeRunState(*this, kStoppedState); }, Command1);
     // A screen reader hears the last state of the run at once.
-    AccessibleUpdates::instance().flush();
+    AccessibleUpdates::flush();
 }
 
 void Form1::ResetTally()
 {
     handFocusOver([this] { resetControls(); }, Command1);
-    AccessibleUpdates::instance().flush();
+    AccessibleUpdates::flush();
 }
 
 void Form1::resetControls()
@@ -491,13 +485,20 @@ void Form1::QuitProgram()
     QCoreApplication::quit();
 }
 
+void Form1::tick()
+{
+    SpinTick();
+    // The tick's changes are painted once a frame: the repaint the writes posted is held.
+    m_pacer->holdRepaint();
+}
+
 void Form1::SpinTick()
 {
     // Only the tick that finishes the run disables anything: the Stop button, then the focus
     // goes to Reset.
     handFocusOver([this] { velorand::SpinTick(*this, *m_random); }, Command3);
     if (!m_timer1->isEnabled())
-        AccessibleUpdates::instance().flush();
+        AccessibleUpdates::flush();
 }
 
 } // namespace velorand

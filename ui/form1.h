@@ -17,6 +17,7 @@ class QLineEdit;
 
 namespace velorand {
 
+class FramePacer;
 class ReportBox;
 
 // The Velorand window: the board of 37 tiles with their counts, the last number, the total,
@@ -37,8 +38,8 @@ public:
     std::string text(ControlId id) const override;
     void setText(ControlId id, std::string_view text) override;
     Rgb backColor(ControlId id) const override;
-    bool isEnabled(ControlId id) const override;
-    void setEnabled(ControlId id, bool enabled) override;
+    bool isControlEnabled(ControlId id) const override;
+    void setControlEnabled(ControlId id, bool enabled) override;
 
     // The widget behind a control, for tests and tools. Null for the timer.
     QWidget *widget(ControlId id) const;
@@ -65,6 +66,8 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    // The timer's one slot: a spin, then the window's repaint held to the next frame.
+    void tick();
     // Writes a transition with `write`; if it disables the control that has the focus, the
     // focus goes to `next`, the button the new state offers, instead of wherever Qt would move
     // it at the moment of each write.
@@ -96,6 +99,7 @@ private:
     ReportBox *m_text2 = nullptr;
     QLineEdit *m_text3 = nullptr;
     TickSource *m_timer1 = nullptr;
+    FramePacer *m_pacer = nullptr;
 };
 
 } // namespace velorand

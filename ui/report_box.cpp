@@ -5,6 +5,7 @@
 #include "ui/accessible_updates.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QAccessible>
 #include <QApplication>
 #include <QMimeData>
 #include <QPaintEvent>
@@ -105,6 +106,13 @@ void ReportBox::fitFont()
 
 void ReportBox::setText(const QString &text)
 {
+    if (text != m_text && QAccessible::isActive()) {
+        // A reader hears of the write as a bare change, before it, and reads the text when it
+        // is told (accessible_updates.h).
+        const AccessibleUpdates::ProgramWrite programWrite;
+        QAccessibleTextUpdateEvent change(this, 0, {}, {});
+        QAccessible::updateAccessibility(&change);
+    }
     m_text = text;
     if (m_text != m_shown)
         emit frameNeeded();

@@ -45,7 +45,8 @@ public:
     // The last text written or typed, unchanged.
     const QString &text() const { return m_text; }
 
-    // Stores `text` as the box's text; the display shows it at the next frame.
+    // Stores `text` as the box's text; the display shows it at the next frame. A screen reader
+    // hears of it as a bare text change (accessible_updates.h).
     void setText(const QString &text);
 
     Display display() const { return m_display; }
