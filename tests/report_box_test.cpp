@@ -13,6 +13,7 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPixmap>
 #include <QPushButton>
@@ -82,6 +83,20 @@ protected:
 
 } // namespace
 
+// A report box that counts the times its selection is taken for a drag (or a copy).
+class CountingReportBox : public ReportBox {
+public:
+    using ReportBox::ReportBox;
+    mutable int taken = 0;
+
+protected:
+    QMimeData *createMimeDataFromSelection() const override
+    {
+        ++taken;
+        return ReportBox::createMimeDataFromSelection();
+    }
+};
+
 class ReportBoxTest : public QObject {
     Q_OBJECT
 
@@ -128,6 +143,34 @@ private slots:
         QVERIFY(!m_box->hasFocus());
     }
     void cleanup() { m_window.reset(); }
+
+    // The selection dragged out of the box and dropped: the press is over. Qt 6.4's box goes on
+    // as if the button were held, and drags again by itself a tenth of a second later, which
+    // takes the next click anywhere for its drop.
+    void aDragOutOfTheBoxIsOneDrag()
+    {
+        auto *box = new CountingReportBox(m_window.get());
+        box->setGeometry(m_box->geometry());
+        box->show();
+        box->setText(QStringLiteral("0: 12\r\n1: 7"));
+        box->syncDocument();
+        box->selectAll();
+        QWidget *viewport = box->viewport();
+        const QPoint on = box->cursorRect(QTextCursor(box->document()->firstBlock())).center();
+        QTest::mousePress(viewport, Qt::LeftButton, {}, on + QPoint(4, 0));
+        const QPoint out(viewport->width() + 40, on.y());
+        QMouseEvent move(QEvent::MouseMove, out, viewport->mapToGlobal(out), Qt::NoButton,
+                         Qt::LeftButton, {});
+        QApplication::sendEvent(viewport, &move);
+        QCOMPARE(box->taken, 1);
+        // Three periods of a clock of 100 ms, time enough for the box's scrolling of 100 ms.
+        int periods = 0;
+        QTimer clock;
+        connect(&clock, &QTimer::timeout, this, [&periods] { ++periods; });
+        clock.start(100);
+        QTRY_VERIFY_WITH_TIMEOUT(periods >= 3, kPatienceMs);
+        QCOMPARE(box->taken, 1);
+    }
 
     // Drawn lines and the document's own drawing are the same pixels, whatever the lines, the
     // caret included while the box has the focus, wherever the caret is and whatever the

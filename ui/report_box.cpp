@@ -8,6 +8,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTextBlock>
@@ -15,6 +16,7 @@
 #include <QTextDocument>
 #include <QtMath>
 #include <algorithm>
+#include <utility>
 
 namespace velorand {
 
@@ -297,6 +299,17 @@ bool ReportBox::viewportEvent(QEvent *event)
     return QPlainTextEdit::viewportEvent(event);
 }
 
+void ReportBox::mouseMoveEvent(QMouseEvent *event)
+{
+    m_dragged = false;
+    QPlainTextEdit::mouseMoveEvent(event);
+    if (!std::exchange(m_dragged, false))
+        return;
+    QMouseEvent release(QEvent::MouseButtonRelease, event->position(), event->scenePosition(),
+                        event->globalPosition(), Qt::LeftButton, Qt::NoButton, event->modifiers());
+    QPlainTextEdit::mouseReleaseEvent(&release);
+}
+
 void ReportBox::paintEvent(QPaintEvent *event)
 {
     if (m_display == Display::Document) {
@@ -354,6 +367,7 @@ QMimeData *ReportBox::createMimeDataFromSelection() const
 {
     // The whole text is the box's own, as the last write left it, even while the document is a
     // frame behind; a part is the document's.
+    m_dragged = true;
     const QTextCursor selection = textCursor();
     auto *data = new QMimeData;
     data->setText(selectsAll(selection) ? m_text : withCrLf(selection.selectedText()));

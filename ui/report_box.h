@@ -77,6 +77,11 @@ protected:
     void insertFromMimeData(const QMimeData *source) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool viewportEvent(QEvent *event) override;
+    // A drag of the selection takes the button's release for its drop, and Qt 6.4's box goes on
+    // as if the button were held: it scrolls, and a tenth of a second later drags again with
+    // no button down, which takes the next click anywhere for its drop. The box ends the press
+    // itself once a drag is over.
+    void mouseMoveEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -97,7 +102,8 @@ private:
     Display m_display = Display::Document;
     bool m_writingDocument = false;
     int m_linesToShow = 0;
-    QPointer<QWidget> m_window; // the window whose events the box watches
+    QPointer<QWidget> m_window;     // the window whose events the box watches
+    mutable bool m_dragged = false; // the selection was taken for a drag
     ReportLines m_lines;
 };
 
