@@ -305,6 +305,7 @@ class Driver:
         self.slowest_call = ""
         self.watchdog = Watchdog(self)
         self.last_may_quit = -QUIT_SETTLE
+        self.last_hand_press = -QUIT_SETTLE
         self.timings = {}
         self.context = GLib.MainContext.default()
         # A call unanswered for twice the bound fails, from the program's start on.
@@ -909,6 +910,10 @@ class Driver:
         # gone, back to the state and total seen before, with other counts.
         changed = m["state_heard"]
         m["state_heard"] = False
+        # After a hand's press, whose button the driver does not know, a Reset and a run may
+        # have come and gone unseen: what the dozens held before the Reset is not known.
+        if changed and time.monotonic() - self.last_hand_press < QUIT_SETTLE:
+            m["known_dozens"] = None
         state, total = self.read_state()
         was = m["state"]
         if state in ("running", "finished") and was != "running":
@@ -1074,6 +1079,8 @@ class Driver:
         quits = step_may_quit(step)
         if quits:
             self.last_may_quit = time.monotonic()
+        if quits or (step[0] == "click" and step[1] in BUTTONS and step[2] == 1):
+            self.last_hand_press = time.monotonic()
         self.run_begin = time.monotonic()
         self.last_copy = None
         self.state_before = m["state"]
@@ -1186,6 +1193,8 @@ class Driver:
         """Every event a reader hears; a button's state and a hand's edit of the games box are
         also noted: a key can press a button, or edit the box, unseen between two looks."""
         self.figures["events"] += 1
+        if not hasattr(self, "model"):
+            return
         if event.type.startswith("object:state-changed"):
             self.model["state_heard"] = True
         elif event.type.startswith("object:text-changed"):
