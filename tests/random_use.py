@@ -612,10 +612,12 @@ class Driver:
         elif kind == "play":
             # Its own edit of the games box comes before its Start; typed, it goes to whatever
             # has the focus when the games box is disabled.
-            edits_report = not self.play(*step[1:])
+            # Start pressed by Space goes to the report if the reader's focus did not reach it.
+            edits_report = not self.play(*step[1:]) or step[3] == "key"
         elif kind == "press":
             _, name, way = step
             self.press(name, way, (0.5, 0.5))
+            edits_report = way == "key"
         elif kind == "copy":
             self.copy_report(step[1])
         elif kind == "wait":
