@@ -177,15 +177,19 @@ def check(binary):
 INT_MIN, INT_MAX = -2**31, 2**31 - 1
 
 
+def accessibles(app):
+    """The program's accessibles, and the same by role and name."""
+    nodes = list(descendants(app[0]))
+    return nodes, {(node.getRoleName(), node.name): node for node in nodes}
+
+
 def extremes(binary):
     # A call that takes longer than this has hung: the bridge answers on the program's thread.
     answered_within = 10
     pyatspi.setTimeout(answered_within * 1000, PATIENCE * 1000)
     program = subprocess.Popen([binary])
     try:
-        app = find_app("velorand")
-        nodes = list(descendants(app[0]))
-        by_name = {(node.getRoleName(), node.name): node for node in nodes}
+        nodes, by_name = accessibles(find_app("velorand"))
         games = by_name[("text", "Number of Games to be played")]
         report = by_name[("text", "Statistics")]
 
@@ -271,11 +275,8 @@ def pace(binary):
     promise, bound, watched = 1.0, 3.0, 6.0
     program = subprocess.Popen([binary])
     try:
-        app = find_app("velorand")
-        nodes = list(descendants(app[0]))
-        by_name = {(node.getRoleName(), node.name): node for node in nodes}
+        nodes, by_name = accessibles(find_app("velorand"))
         games = by_name[("text", "Number of Games to be played")]
-        report = by_name[("text", "Statistics")]
         total = next(node for node in nodes if node.description == "Total Games")
         total_path = total.path
         told = {"report": [], "total": []}

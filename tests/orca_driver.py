@@ -235,10 +235,9 @@ def focus_heard(speech, pressed, node, bound):
     return found[0] - pressed, found[0] + BURST
 
 
-def report_run(velorand, speech):
-    failures = []
-    games, report, start, stop = (velorand.games, velorand.report, velorand.buttons["Start"],
-                                  velorand.buttons["Stop"])
+def start_long_run(velorand):
+    """Types 30000 into the games box and presses Start by Space; returns when Space went."""
+    games = velorand.games
     tab_to(velorand, games, "shift+Tab")
     xdotool("key", "ctrl+a")
     xdotool("type", "--delay", "60", "30000")
@@ -247,8 +246,14 @@ def report_run(velorand, speech):
         if time.monotonic() > deadline:
             fail(f"the games box reads {games.queryText().getText(0, -1)!r}, not 30000")
         time.sleep(0.05)
-    tab_to(velorand, start)
-    run_started = press("space")
+    tab_to(velorand, velorand.buttons["Start"])
+    return press("space")
+
+
+def report_run(velorand, speech):
+    failures = []
+    report, stop = velorand.report, velorand.buttons["Stop"]
+    run_started = start_long_run(velorand)
     # Start disables itself and hands the focus on to Stop before the next key.
     velorand.wait_focus(stop)
     print("Start pressed")
@@ -330,18 +335,8 @@ def report_run(velorand, speech):
 
 def tab_at_3s(velorand, speech):
     failures = []
-    games, report, start, stop = (velorand.games, velorand.report, velorand.buttons["Start"],
-                                  velorand.buttons["Stop"])
-    tab_to(velorand, games, "shift+Tab")
-    xdotool("key", "ctrl+a")
-    xdotool("type", "--delay", "60", "30000")
-    deadline = time.monotonic() + 30
-    while games.queryText().getText(0, -1) != "30000":
-        if time.monotonic() > deadline:
-            fail(f"the games box reads {games.queryText().getText(0, -1)!r}, not 30000")
-        time.sleep(0.05)
-    tab_to(velorand, start)
-    run_started = press("space")
+    report, stop = velorand.report, velorand.buttons["Stop"]
+    run_started = start_long_run(velorand)
     velorand.wait_focus(stop)
     while time.time() < run_started + 3:
         time.sleep(0.02)

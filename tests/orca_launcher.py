@@ -49,8 +49,8 @@ def main():
     if not os.environ.get("ORCA_SESSION_ID"):
         sys.exit("orca_launcher: ORCA_SESSION_ID is not set")
     loader = importlib.machinery.SourceFileLoader("orca_launcher_main", "/usr/bin/orca")
-    spec = importlib.util.spec_from_loader(loader.name, loader)
-    orca = importlib.util.module_from_spec(spec)
+    found = importlib.util.spec_from_loader(loader.name, loader)
+    orca = importlib.util.module_from_spec(found)
     loader.exec_module(orca)
     orca.setProcessName = set_process_name
     orca.otherOrcas = session_orcas

@@ -506,12 +506,13 @@ class Driver:
 
     # One step.
 
-    def resolve(self, spec, length):
-        if spec == "mid":
+    def resolve(self, offset, length):
+        """An offset as a step names it: a number, "mid", or "end+N" / "end-N" from the end."""
+        if offset == "mid":
             return length // 2
-        if isinstance(spec, str):
-            return max(INT_MIN, min(INT_MAX, length + int(spec[3:])))
-        return spec
+        if isinstance(offset, str):
+            return max(INT_MIN, min(INT_MAX, length + int(offset[3:])))
+        return offset
 
     def node(self, index):
         return self.nodes[index % len(self.nodes)]

@@ -199,7 +199,7 @@ const AccessibleTextBox::LineGeometry &AccessibleTextBox::geometryOf(QLineEdit *
     qreal x = 0;
     for (qsizetype from = 0, to = letters.toNextBoundary(); to > from;
          from = to, to = letters.toNextBoundary()) {
-        at.x.insert(at.x.end(), characterOf(text, int(to)) - characterOf(text, int(from)), x);
+        at.x.insert(at.x.end(), characterCountOf(text.sliced(from, to - from)), x);
         x += metrics.horizontalAdvance(text.sliced(from, to - from));
     }
     at.x.push_back(x);
