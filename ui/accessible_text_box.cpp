@@ -5,10 +5,8 @@
 #include "ui/report_box.h"
 #include "ui/text_offsets.h"
 
-#include <QFontMetrics>
 #include <QLineEdit>
 #include <QTextBoundaryFinder>
-#include <QTextCursor>
 #include <QTimer>
 #include <algorithm>
 
@@ -40,7 +38,7 @@ void *AccessibleTextBox::interface_cast(QAccessible::InterfaceType type)
 QAccessible::State AccessibleTextBox::state() const
 {
     QAccessible::State state = QAccessibleWidget::state();
-    state.readOnly = isReadOnly();
+    state.readOnly = widget()->property("readOnly").toBool();
     state.editable = !state.readOnly;
     state.selectableText = true;
     state.multiLine = !line();
@@ -57,35 +55,57 @@ QString AccessibleTextBox::text(int startOffset, int endOffset) const
 QString AccessibleTextBox::textBeforeOffset(int offset, QAccessible::TextBoundaryType type,
                                             int *startOffset, int *endOffset) const
 {
-    return piece(offset, false, startOffset, endOffset, [&](int at) {
-        return QAccessibleTextInterface::textBeforeOffset(at, type, startOffset, endOffset);
-    });
+    return piece(Piece::Before, offset, type, startOffset, endOffset);
 }
 
 QString AccessibleTextBox::textAtOffset(int offset, QAccessible::TextBoundaryType type,
                                         int *startOffset, int *endOffset) const
 {
-    const QString text = all();
-    QTextBoundaryFinder words(QTextBoundaryFinder::Word, text);
-    if (type == QAccessible::WordBoundary && offsetIn(text, offset) == 0 && !text.isEmpty() &&
-        !(words.boundaryReasons() & QTextBoundaryFinder::StartOfItem)) {
-        // The stretch before the first word.
-        const int end = int(words.toNextBoundary());
-        *startOffset = 0;
-        *endOffset = characterOf(text, end);
-        return text.left(end);
-    }
-    return piece(offset, true, startOffset, endOffset, [&](int at) {
-        return QAccessibleTextInterface::textAtOffset(at, type, startOffset, endOffset);
-    });
+    return piece(Piece::At, offset, type, startOffset, endOffset);
 }
 
 QString AccessibleTextBox::textAfterOffset(int offset, QAccessible::TextBoundaryType type,
                                            int *startOffset, int *endOffset) const
 {
-    return piece(offset, true, startOffset, endOffset, [&](int at) {
-        return QAccessibleTextInterface::textAfterOffset(at, type, startOffset, endOffset);
-    });
+    return piece(Piece::After, offset, type, startOffset, endOffset);
+}
+
+QString AccessibleTextBox::piece(Piece which, int offset, QAccessible::TextBoundaryType type,
+                                 int *startOffset, int *endOffset) const
+{
+    const QString text = all();
+    const int length = characterCountOf(text);
+    offset = offset == -1   ? length
+             : offset == -2 ? characterOf(text, anchorAndCaret().second)
+                            : std::clamp(offset, 0, length);
+    const int unit = unitOf(text, offset);
+    const auto beforeFirstWord = [&] {
+        return type == QAccessible::WordBoundary && unit == 0 &&
+               !(QTextBoundaryFinder(QTextBoundaryFinder::Word, text).boundaryReasons() &
+                 QTextBoundaryFinder::StartOfItem);
+    };
+    QString piece;
+    *startOffset = *endOffset = -1;
+    if (which != Piece::Before && offset == length) {
+        // Nothing at or after the end: the empty piece there.
+    } else if (which == Piece::Before) {
+        piece = QAccessibleTextInterface::textBeforeOffset(unit, type, startOffset, endOffset);
+    } else if (which == Piece::After) {
+        piece = QAccessibleTextInterface::textAfterOffset(unit, type, startOffset, endOffset);
+    } else if (beforeFirstWord()) {
+        *startOffset = 0;
+        *endOffset = int(QTextBoundaryFinder(QTextBoundaryFinder::Word, text).toNextBoundary());
+        piece = text.left(*endOffset);
+    } else {
+        piece = QAccessibleTextInterface::textAtOffset(unit, type, startOffset, endOffset);
+    }
+    if (*startOffset < 0) {
+        *startOffset = *endOffset = which == Piece::Before ? offset : length;
+        return {};
+    }
+    *startOffset = characterOf(text, *startOffset);
+    *endOffset = characterOf(text, *endOffset);
+    return piece;
 }
 
 QString AccessibleTextBox::attributes(int, int *startOffset, int *endOffset) const
@@ -131,29 +151,60 @@ int AccessibleTextBox::cursorPosition() const
 
 QRect AccessibleTextBox::characterRect(int offset) const
 {
-    const QFontMetrics metrics(widget()->font());
+    const QString text = all();
+    const int height = QFontMetrics(widget()->font()).height();
     if (QLineEdit *edit = line()) {
-        const LineGeometry &at = geometryOf(edit);
-        offset = std::clamp(offset, 0, int(at.x.size()) - 1);
-        const std::size_t next = std::min(std::size_t(offset) + 1, at.x.size() - 1);
-        const qreal from = at.x[std::size_t(offset)];
-        const qreal to = at.x[next];
-        // The caret's rectangle is centred on the caret; the offset is as far from it as
-        // the text between them is wide.
-        const qreal x =
-            at.caret.left() + at.caret.width() / 2 + from - at.x[std::size_t(at.cursor)];
-        const QSize size(qRound(to - from), metrics.height());
-        return {edit->mapToGlobal(QPoint(qRound(x), at.caret.center().y() - size.height() / 2)),
-                size};
+        const int caret = edit->cursorPosition();
+        if (!m_measured || m_measured->text != text || m_measured->caret != caret ||
+            m_measured->font != edit->font() || m_measured->size != edit->size())
+            measure(edit, text, height);
+        const QList<qreal> &x = m_measured->x;
+        const qsizetype at = std::clamp<qsizetype>(offset, 0, std::max<qsizetype>(x.size() - 2, 0));
+        const qreal to = x[std::min(at + 1, x.size() - 1)];
+        return {edit->mapToGlobal(QPoint(qRound(x[at]), m_measured->top)),
+                QSize(qRound(to - x[at]), height)};
     }
     ReportBox *box = report();
     QTextCursor cursor(box->document());
-    cursor.setPosition(unitAt(box->toPlainText(), offset));
+    cursor.setPosition(unitAt(text, offset));
     const QRect at = box->cursorRect(cursor);
     cursor.movePosition(QTextCursor::NextCharacter);
     const QRect next = box->cursorRect(cursor);
     const int width = next.top() == at.top() ? next.left() - at.left() : 0;
-    return {box->viewport()->mapToGlobal(at.topLeft()), QSize(width, metrics.height())};
+    return {box->viewport()->mapToGlobal(at.topLeft()), QSize(width, height)};
+}
+
+void AccessibleTextBox::measure(QLineEdit *edit, const QString &text, int height) const
+{
+    if (!m_measured)
+        QTimer::singleShot(0, edit, [this] { m_measured.reset(); });
+    // Letter by letter as the user sees them: the units of a letter with marks, or of an
+    // emoji, start where the letter starts.
+    QList<qreal> unitX;
+    const QFontMetricsF metrics(edit->font());
+    QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, text);
+    qreal width = 0;
+    for (qsizetype from = 0, to = letters.toNextBoundary(); to > from;
+         from = to, to = letters.toNextBoundary()) {
+        unitX.insert(unitX.size(), to - from, width);
+        width += metrics.horizontalAdvance(text.sliced(from, to - from));
+    }
+    unitX.append(width);
+    // The caret is all the box tells of where its text is drawn: a character is as far from
+    // the middle of the caret's rectangle as the text between them is wide.
+    const QRect caret = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    const qreal shift = caret.left() + caret.width() / 2 - unitX[edit->cursorPosition()];
+    Measured &measured = m_measured.emplace(Measured{text,
+                                                     edit->cursorPosition(),
+                                                     edit->font(),
+                                                     edit->size(),
+                                                     caret.center().y() - height / 2,
+                                                     {}});
+    for (qsizetype unit = 0; unit <= text.size(); ++unit) {
+        if (unit == 0 || unit == text.size() || !text[unit].isLowSurrogate() ||
+            !text[unit - 1].isHighSurrogate())
+            measured.x.append(unitX[unit] + shift);
+    }
 }
 
 int AccessibleTextBox::offsetAtPoint(const QPoint &point) const
@@ -167,7 +218,7 @@ int AccessibleTextBox::offsetAtPoint(const QPoint &point) const
 
 void AccessibleTextBox::replaceText(int startOffset, int endOffset, const QString &text)
 {
-    if (isReadOnly() || !widget()->isEnabled())
+    if (widget()->property("readOnly").toBool() || !widget()->isEnabled())
         return;
     setSelection(0, startOffset, endOffset);
     if (QLineEdit *edit = line())
@@ -176,35 +227,9 @@ void AccessibleTextBox::replaceText(int startOffset, int endOffset, const QStrin
         report()->insertPlainText(text);
 }
 
-const AccessibleTextBox::LineGeometry &AccessibleTextBox::geometryOf(QLineEdit *edit) const
+QLineEdit *AccessibleTextBox::line() const
 {
-    const QString text = edit->text();
-    if (m_geometry && m_geometry->text == text && m_geometry->caretUnit == edit->cursorPosition() &&
-        m_geometry->font == edit->font() && m_geometry->size == edit->size())
-        return *m_geometry;
-    if (!m_geometry)
-        QTimer::singleShot(0, edit, [this] { m_geometry.reset(); });
-    LineGeometry &at =
-        m_geometry.emplace(LineGeometry{text,
-                                        edit->cursorPosition(),
-                                        edit->cursorPosition(),
-                                        edit->font(),
-                                        edit->size(),
-                                        edit->inputMethodQuery(Qt::ImCursorRectangle).toRect(),
-                                        {}});
-    // Letter by letter as the user sees them: the characters of a letter with marks, or of
-    // an emoji sequence, start where the letter starts.
-    const QFontMetricsF metrics(at.font);
-    QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, text);
-    qreal x = 0;
-    for (qsizetype from = 0, to = letters.toNextBoundary(); to > from;
-         from = to, to = letters.toNextBoundary()) {
-        at.x.insert(at.x.end(), characterCountOf(text.sliced(from, to - from)), x);
-        x += metrics.horizontalAdvance(text.sliced(from, to - from));
-    }
-    at.x.push_back(x);
-    at.cursor = characterOf(text, at.cursor);
-    return at;
+    return qobject_cast<QLineEdit *>(widget());
 }
 
 ReportBox *AccessibleTextBox::report() const
@@ -220,11 +245,6 @@ QString AccessibleTextBox::all() const
     return line() ? line()->text() : report()->toPlainText();
 }
 
-bool AccessibleTextBox::isReadOnly() const
-{
-    return line() ? line()->isReadOnly() : static_cast<ReportBox *>(widget())->isReadOnly();
-}
-
 std::pair<int, int> AccessibleTextBox::anchorAndCaret() const
 {
     if (QLineEdit *edit = line()) {
@@ -236,38 +256,6 @@ std::pair<int, int> AccessibleTextBox::anchorAndCaret() const
     }
     const QTextCursor cursor = report()->textCursor();
     return {cursor.anchor(), cursor.position()};
-}
-
-int AccessibleTextBox::offsetIn(const QString &text, int offset) const
-{
-    const int length = characterCountOf(text);
-    if (offset == -1)
-        return length;
-    if (offset == -2)
-        return characterOf(text, anchorAndCaret().second);
-    return std::clamp(offset, 0, length);
-}
-
-template <typename Ask>
-QString AccessibleTextBox::piece(int offset, bool fromOffset, int *startOffset, int *endOffset,
-                                 Ask ask) const
-{
-    const QString text = all();
-    const int length = characterCountOf(text);
-    offset = offsetIn(text, offset);
-    if (fromOffset && offset == length) {
-        *startOffset = *endOffset = length;
-        return {};
-    }
-    // Qt gives an empty piece the offsets -1; a reader gets the offset.
-    const QString piece = ask(unitOf(text, offset));
-    if (*startOffset < 0) {
-        *startOffset = *endOffset = fromOffset ? length : offset;
-    } else {
-        *startOffset = characterOf(text, *startOffset);
-        *endOffset = characterOf(text, *endOffset);
-    }
-    return piece;
 }
 
 } // namespace velorand

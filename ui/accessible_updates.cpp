@@ -6,7 +6,6 @@
 
 #include <QAccessibleInterface>
 #include <QCoreApplication>
-#include <QList>
 #include <QWidget>
 #include <algorithm>
 #include <utility>
@@ -15,24 +14,7 @@ namespace velorand {
 
 namespace {
 
-QAccessibleTextInterface *textOf(QObject *object)
-{
-    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(object);
-    return iface ? iface->textInterface() : nullptr;
-}
-
-QString currentText(QObject *object)
-{
-    QAccessibleTextInterface *text = textOf(object);
-    return text ? text->text(0, text->characterCount()) : QString();
-}
-
-bool hasFocus(QObject *object)
-{
-    return object->isWidgetType() && static_cast<QWidget *>(object)->hasFocus();
-}
-
-constexpr int kTellIntervalMs = 1000;
+QAccessible::UpdateHandler s_previous = nullptr;
 
 enum Kind : unsigned { Name = 1, Text = 2, Caret = 4, Selection = 8 };
 
@@ -54,13 +36,64 @@ unsigned kindOf(QAccessible::Event type)
     }
 }
 
-// Whether `event` says only that its control's text is about to change (accessible_updates.h).
-bool isBare(QAccessibleEvent *event)
+QAccessibleTextInterface *textOf(QObject *object)
 {
-    if (event->type() != QAccessible::TextUpdated)
-        return false;
-    auto *update = static_cast<QAccessibleTextUpdateEvent *>(event);
-    return update->textRemoved().isEmpty() && update->textInserted().isEmpty();
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(object);
+    return iface ? iface->textInterface() : nullptr;
+}
+
+QString currentText(QObject *object)
+{
+    QAccessibleTextInterface *text = textOf(object);
+    return text ? text->text(0, text->characterCount()) : QString();
+}
+
+bool hasFocus(QObject *object)
+{
+    return object->isWidgetType() && static_cast<QWidget *>(object)->hasFocus();
+}
+
+void pass(QAccessibleEvent *event)
+{
+    if (s_previous)
+        return s_previous(event);
+    // Qt's bridge hears what QAccessible hands on while no handler is installed; whichever is
+    // installed now, this one or one installed after it, comes back.
+    const QAccessible::UpdateHandler installed = QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(installed);
+}
+
+// Passes one of Qt's own events with its offsets in characters, as a reader counts.
+void passCounted(QAccessibleEvent *event)
+{
+    QObject *object = event->object();
+    const QString text = currentText(object);
+    const auto counted = [&text](int unit) { return characterOf(text, unit); };
+    if (event->type() == QAccessible::TextCaretMoved) {
+        auto *moved = static_cast<QAccessibleTextCursorEvent *>(event);
+        moved->setCursorPosition(counted(moved->cursorPosition()));
+    } else if (event->type() == QAccessible::TextSelectionChanged) {
+        auto *selected = static_cast<QAccessibleTextSelectionEvent *>(event);
+        selected->setSelection(counted(selected->selectionStart()),
+                               counted(selected->selectionEnd()));
+    } else if (event->type() == QAccessible::TextInserted) {
+        auto *inserted = static_cast<QAccessibleTextInsertEvent *>(event);
+        QAccessibleTextInsertEvent told(object, counted(inserted->changePosition()),
+                                        inserted->textInserted());
+        return pass(&told);
+    } else if (event->type() == QAccessible::TextRemoved) {
+        auto *removed = static_cast<QAccessibleTextRemoveEvent *>(event);
+        QAccessibleTextRemoveEvent told(object, counted(removed->changePosition()),
+                                        removed->textRemoved());
+        return pass(&told);
+    } else if (event->type() == QAccessible::TextUpdated) {
+        auto *updated = static_cast<QAccessibleTextUpdateEvent *>(event);
+        QAccessibleTextUpdateEvent told(object, counted(updated->changePosition()),
+                                        updated->textRemoved(), updated->textInserted());
+        return pass(&told);
+    }
+    pass(event);
 }
 
 } // namespace
@@ -81,47 +114,30 @@ AccessibleUpdates::AccessibleUpdates(QObject *parent)
     : QObject(parent)
 {
     m_timer.setSingleShot(true);
-    m_timer.setInterval(kTellIntervalMs);
+    m_timer.setInterval(1000);
     connect(&m_timer, &QTimer::timeout, this, [this] { tell(false); });
     s_instance = this;
-    s_previous = QAccessible::installUpdateHandler(&AccessibleUpdates::handle);
+    const QAccessible::UpdateHandler handler = [](QAccessibleEvent *event) {
+        if (s_instance)
+            s_instance->take(event);
+        else
+            pass(event);
+    };
+    // Left installed when the application goes; one made after it goes on from there.
+    if (const QAccessible::UpdateHandler before = QAccessible::installUpdateHandler(handler);
+        before != handler)
+        s_previous = before;
 }
 
 AccessibleUpdates::~AccessibleUpdates()
 {
     s_instance = nullptr;
-    // The handler before comes back, unless another was installed after this one.
-    const QAccessible::UpdateHandler installed = QAccessible::installUpdateHandler(s_previous);
-    if (installed != &AccessibleUpdates::handle)
-        QAccessible::installUpdateHandler(installed);
-}
-
-void AccessibleUpdates::handle(QAccessibleEvent *event)
-{
-    if (s_instance)
-        s_instance->take(event);
-    else if (s_previous)
-        s_previous(event);
-}
-
-void AccessibleUpdates::pass(QAccessibleEvent *event)
-{
-    if (s_previous) {
-        s_previous(event);
-        return;
-    }
-    // Qt's bridge hears what QAccessible hands on while no handler is installed; whichever is
-    // installed now, this one or one installed after it, comes back.
-    const QAccessible::UpdateHandler installed = QAccessible::installUpdateHandler(nullptr);
-    QAccessible::updateAccessibility(event);
-    QAccessible::installUpdateHandler(installed);
 }
 
 AccessibleUpdates::Control &AccessibleUpdates::controlOf(QObject *object)
 {
     Control &control = m_controls[object];
-    // A new object at the address of one that is gone starts afresh.
-    if (!control.object)
+    if (!control.object) // a new object where one that is gone was starts afresh
         control = Control{object, 0, {}};
     return control;
 }
@@ -136,15 +152,15 @@ void AccessibleUpdates::take(QAccessibleEvent *event)
             m_focus = object;
         return;
     }
-    // Qt tells the selection and caret a control takes as the focus comes in before the focus
-    // itself; a reader reads them with the focus, and would say them twice.
     if ((kind & (Caret | Selection)) && object != m_focus && hasFocus(object))
-        return;
-    const bool bare = isBare(event);
+        return; // the focus brings it
+    const auto *update = static_cast<QAccessibleTextUpdateEvent *>(event);
+    const bool bare = event->type() == QAccessible::TextUpdated &&
+                      update->textRemoved().isEmpty() && update->textInserted().isEmpty();
     if (s_programWrites > 0 && (kind != Text || controlOf(object).heard || bare)) {
-        // Before a bare change the text is still what a reader may have read; reading it may
-        // bring it up to date, whose changes are held too.
         if (bare && !controlOf(object).heard) {
+            // The text before the write, which is what a reader may have read; reading it
+            // may bring it up to date, which is held too.
             controlOf(object).heard.emplace();
             const QString before = currentText(object);
             controlOf(object).heard = before;
@@ -154,60 +170,14 @@ void AccessibleUpdates::take(QAccessibleEvent *event)
             m_timer.start();
         return;
     }
-    // The user's change, or the first a reader hears of a text: told at once. A text that also
-    // has a change of the program's held is told as one change from what the reader heard.
-    if (kind == Text && ((controlOf(object).held & Text) || bare)) {
-        tellText(object);
-        return;
-    }
+    // The user's change, or the first a reader hears of a text, goes at once; with a change of
+    // the program's held, as one change from what the reader heard.
+    if (kind == Text && ((controlOf(object).held & Text) || bare))
+        return tellText(object);
     controlOf(object).held &= ~kind;
     passCounted(event);
     if (kind == Text)
         controlOf(object).heard = currentText(object);
-}
-
-void AccessibleUpdates::passCounted(QAccessibleEvent *event)
-{
-    QObject *object = event->object();
-    const QString text = currentText(object);
-    const auto counted = [&text](int unit) { return characterOf(text, unit); };
-    switch (event->type()) {
-    case QAccessible::TextCaretMoved: {
-        auto *moved = static_cast<QAccessibleTextCursorEvent *>(event);
-        moved->setCursorPosition(counted(moved->cursorPosition()));
-        break;
-    }
-    case QAccessible::TextSelectionChanged: {
-        auto *selected = static_cast<QAccessibleTextSelectionEvent *>(event);
-        selected->setSelection(counted(selected->selectionStart()),
-                               counted(selected->selectionEnd()));
-        break;
-    }
-    case QAccessible::TextInserted: {
-        auto *inserted = static_cast<QAccessibleTextInsertEvent *>(event);
-        QAccessibleTextInsertEvent told(object, counted(inserted->changePosition()),
-                                        inserted->textInserted());
-        pass(&told);
-        return;
-    }
-    case QAccessible::TextRemoved: {
-        auto *removed = static_cast<QAccessibleTextRemoveEvent *>(event);
-        QAccessibleTextRemoveEvent told(object, counted(removed->changePosition()),
-                                        removed->textRemoved());
-        pass(&told);
-        return;
-    }
-    case QAccessible::TextUpdated: {
-        auto *updated = static_cast<QAccessibleTextUpdateEvent *>(event);
-        QAccessibleTextUpdateEvent told(object, counted(updated->changePosition()),
-                                        updated->textRemoved(), updated->textInserted());
-        pass(&told);
-        return;
-    }
-    default:
-        break;
-    }
-    pass(event);
 }
 
 void AccessibleUpdates::tellText(QObject *object)
@@ -218,7 +188,6 @@ void AccessibleUpdates::tellText(QObject *object)
     const QString before = std::exchange(control.heard, now).value_or(now);
     if (before == now)
         return;
-    // The range between the start and the end that the two texts share.
     qsizetype start =
         std::mismatch(before.cbegin(), before.cend(), now.cbegin(), now.cend()).first -
         before.cbegin();
@@ -240,26 +209,25 @@ void AccessibleUpdates::tellText(QObject *object)
 void AccessibleUpdates::tell(bool focusedToo)
 {
     m_timer.stop();
-    m_controls.removeIf([](const auto &control) { return !control.value().object; });
     for (QObject *object : m_controls.keys()) {
-        // Telling may bring a text up to date: the table changes, an object may go.
-        if (!m_controls[object].object)
+        if (!m_controls.value(object).object) {
+            m_controls.remove(object);
             continue;
-        const bool waits = !focusedToo && hasFocus(object);
-        // A flush brings every text a reader has heard up to date, also one without a change
-        // held. The text is brought up to date first, once: what that changes is told now.
-        const bool texts =
-            (m_controls[object].held & ~Name) || (focusedToo && m_controls[object].heard);
-        if (texts && !waits)
+        }
+        const bool focused = hasFocus(object);
+        if (focused && !focusedToo) {
+            if (std::exchange(m_controls[object].held, m_controls[object].held & ~Name) & Name) {
+                QAccessibleEvent event(object, QAccessible::NameChanged);
+                pass(&event);
+            }
+            continue;
+        }
+        // A flush brings every text a reader has heard up to date. The text is read first,
+        // once: what that changes is told now.
+        const bool heard = focusedToo && m_controls[object].heard;
+        if ((m_controls[object].held & ~Name) || heard)
             currentText(object);
-        Control &control = m_controls[object];
-        unsigned kinds = control.held | (focusedToo && control.heard ? Text : 0u);
-        if (waits)
-            kinds &= Name;
-        control.held &= ~kinds;
-        // A reader reads a caret and a selection with the focus (accessible_updates.h).
-        if (!hasFocus(object))
-            kinds &= Name | Text;
+        const unsigned kinds = std::exchange(m_controls[object].held, 0u) | (heard ? Text : 0u);
         if (kinds & Name) {
             QAccessibleEvent event(object, QAccessible::NameChanged);
             pass(&event);
@@ -267,11 +235,13 @@ void AccessibleUpdates::tell(bool focusedToo)
         if (kinds & Text)
             tellText(object);
         QAccessibleTextInterface *text = textOf(object);
-        if ((kinds & Caret) && text) {
+        if (!focused || !text)
+            continue;
+        if (kinds & Caret) {
             QAccessibleTextCursorEvent moved(object, text->cursorPosition());
             pass(&moved);
         }
-        if ((kinds & Selection) && text) {
+        if (kinds & Selection) {
             int start = 0;
             int end = 0;
             text->selection(0, &start, &end);
