@@ -47,13 +47,10 @@ void ScreenScaleFollower::follow()
     if (!handle || !handle->handle() || !m_window->isVisible() ||
         handle->devicePixelRatio() == handle->screen()->devicePixelRatio())
         return;
-    QWidget *focused = m_window->focusWidget();
     // As Qt makes a window anew for another screen: the window's destruction alone hides the
-    // widget, and the window's own show shows it again.
+    // widget, and the window's own show shows it again, its focus widget still its own.
     handle->destroy();
     handle->setVisible(true);
-    if (focused)
-        focused->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace velorand
