@@ -8,13 +8,20 @@
 # unprivileged user nobody; /usr/bin/kwin_wayland carries the file capability cap_sys_resource,
 # which a container's bounding set may lack, so a copy without it runs. The command finds the
 # compositor in WAYLAND_SESSION_COMPOSITOR, and sway's control socket in SWAYSOCK (swaymsg). Start-up
-# waits guard against a hang, not a slow machine: a minute.
-# Usage: wayland_session.sh [--compositor=NAME] command [args...]
+# waits guard against a hang, not a slow machine: a minute. With --trace the command's requests
+# to the compositor are traced by libwayland (WAYLAND_DEBUG=client) into a file of the session's
+# own that the command finds in WAYLAND_TRACE; its other standard error is passed on once it ends.
+# Usage: wayland_session.sh [--compositor=NAME] [--trace] command [args...]
 set -euo pipefail
 compositor=weston
-case ${1:-} in
---compositor=*) compositor=${1#--compositor=}; shift ;;
-esac
+trace=false
+while (($#)); do
+    case $1 in
+    --compositor=*) compositor=${1#--compositor=}; shift ;;
+    --trace) trace=true; shift ;;
+    *) break ;;
+    esac
+done
 scratch=$(mktemp -d)
 chmod 700 "$scratch"
 export XDG_RUNTIME_DIR=$scratch
@@ -102,4 +109,12 @@ if [[ $compositor == sway ]]; then
     export XDG_RUNTIME_DIR=$scratch/client
 fi
 export WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland WAYLAND_SESSION_COMPOSITOR=$compositor
+if $trace; then
+    export WAYLAND_TRACE=$scratch/wayland.trace
+    status=0
+    WAYLAND_DEBUG=client "$@" 2>"$WAYLAND_TRACE" || status=$?
+    # libwayland's lines start with a time stamp in brackets.
+    grep -v '^\[ *[0-9.]*\]' "$WAYLAND_TRACE" >&2 || true
+    exit "$status"
+fi
 "$@"

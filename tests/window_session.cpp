@@ -25,6 +25,10 @@
 //                     on the root window, with nothing behind it): after PRESS (key, button or
 //                     none) on the window, another client sets its frame late; the client area
 //                     then stands within 1 px of (X, Y), and where it stood after a press
+//   scale-change      on Wayland (sway or mutter, under wayland_session.sh --trace): the
+//                     screen's scale goes from 1 to 2 during a run with the focus in the
+//                     report; the window then draws at 2x, as its compositor is told, its run,
+//                     focus, title, app_id, size and state as they were
 //   clipboard         copies the whole report with Ctrl+A, Ctrl+C during a run; another X
 //                     client (xclip) finds plain text alone on the clipboard, and its bytes are
 //                     the report as the box held it, CR LF breaks and all
@@ -32,9 +36,11 @@
 // machine that runs the suite needs (2 cores, the sanitizers, the suite beside it), and below
 // the session's CTest timeout, so that a hung session still ends itself and its servers.
 #include "patience.h"
+#include "ui/application_identity.h"
 #include "ui/form1.h"
 #include "ui/report_box.h"
 #include "ui/tick_source.h"
+#include "wayland_trace.h"
 #include "window_fixture.h"
 
 #include <QAbstractNativeEventFilter>
@@ -44,6 +50,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSet>
 #include <QTemporaryDir>
@@ -414,6 +421,144 @@ int compositorWhole(Form1 &window, const QString &state)
     return 0;
 }
 
+// Sets the scale of the compositor's one screen as its own tools do: sway's output command;
+// mutter's display configuration over D-Bus, as GNOME's settings apply it.
+bool setScreenScale(const QString &compositor, int scale)
+{
+    if (compositor == QLatin1String("sway"))
+        return bool(outputOf(QStringLiteral("swaymsg"),
+                             {QStringLiteral("output HEADLESS-1 scale %1").arg(scale)}));
+    if (compositor != QLatin1String("mutter"))
+        return false;
+    const QStringList call = {
+        QStringLiteral("call"),          QStringLiteral("--session"),
+        QStringLiteral("--dest"),        QStringLiteral("org.gnome.Mutter.DisplayConfig"),
+        QStringLiteral("--object-path"), QStringLiteral("/org/gnome/Mutter/DisplayConfig"),
+        QStringLiteral("--method")};
+    const QString state = QString::fromUtf8(
+        outputOf(QStringLiteral("gdbus"),
+                 call +
+                     QStringList{QStringLiteral("org.gnome.Mutter.DisplayConfig.GetCurrentState")})
+            .value_or(QByteArray()));
+    // (uint32 SERIAL, [(('CONNECTOR', vendor, product, serial), [('MODE', ...
+    static const QRegularExpression current(
+        QStringLiteral(R"(^\(uint32 (\d+), \[\(\('([^']*)'.*?\), \[\('([^']*)')"));
+    const QRegularExpressionMatch monitor = current.match(state);
+    if (!monitor.hasMatch())
+        return false;
+    // The one logical monitor at (0, 0), primary, unrotated; applied until mutter ends.
+    const QString logical =
+        QStringLiteral("[(0, 0, %1.0, uint32 0, true, [('%2', '%3', @a{sv} {})])]")
+            .arg(scale)
+            .arg(monitor.captured(2), monitor.captured(3));
+    return bool(outputOf(
+        QStringLiteral("gdbus"),
+        call + QStringList{QStringLiteral("org.gnome.Mutter.DisplayConfig.ApplyMonitorsConfig"),
+                           monitor.captured(1), QStringLiteral("1"), logical,
+                           QStringLiteral("@a{sv} {}")}));
+}
+
+// On Wayland: the screen's scale goes from 1 to 2 while a run goes on and the report has the
+// focus. The window draws at 2x, as its compositor is told: the buffer scale 2, and a buffer
+// twice its geometry. The run goes on with its counts, and the focus, title, app_id, fixed size
+// and state stay as they were. A stock window beside it keeps 1x, Qt 6.4's own fault that the
+// program mends: once Qt mends it, this canary fails, and says so.
+int scaleChange(Form1 &window)
+{
+    const QString compositor = qEnvironmentVariable("WAYLAND_SESSION_COMPOSITOR");
+    setApplicationIdentity();
+    WaylandTrace trace;
+    if (!trace.open())
+        return fail("no trace of the requests to the compositor (WAYLAND_TRACE)");
+    QWidget stock;
+    stock.setWindowTitle(QStringLiteral("Stock window"));
+    stock.resize(300, 200);
+    stock.show();
+    window.setText(Text3, "");
+    window.show();
+    QWindow *handle = window.windowHandle();
+    if (!QTest::qWaitForWindowExposed(&stock, kPatienceMs) ||
+        !QTest::qWaitForWindowExposed(&window, kPatienceMs))
+        return fail("the windows were never exposed");
+    if (!QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == handle; }, kPatienceMs))
+        return fail("the window was never active");
+    if (handle->devicePixelRatio() != 1 || handle->screen()->devicePixelRatio() != 1)
+        return fail("the screen's scale is not 1 at the start");
+
+    const auto total = [&window] { return std::stoll(window.text(Label5)); };
+    const auto countsAddUp = [&] {
+        qint64 sum = 0;
+        for (int pocket = 0; pocket < 37; ++pocket)
+            sum += std::stoll(window.text(Label2(pocket)));
+        return sum == total();
+    };
+    window.StartRun();
+    ReportBox *box = window.reportBox();
+    box->setFocus(Qt::TabFocusReason);
+    if (!QTest::qWaitFor([&] { return total() >= 50; }, kPatienceMs))
+        return fail("the run does not go on");
+    ReportedStates reported(handle);
+    const qint64 before = total();
+    if (!setScreenScale(compositor, 2))
+        return fail("the compositor did not take the scale");
+    if (!QTest::qWaitFor([&] { return handle->screen()->devicePixelRatio() == 2; }, kPatienceMs))
+        return fail("the screen's scale never reached the program");
+
+    std::optional<WaylandTrace::Toplevel> drawn;
+    const bool crisp = QTest::qWaitFor(
+        [&] {
+            drawn = trace.toplevel(QStringLiteral("Velorand"));
+            return drawn && drawn->bufferScale == 2 && !drawn->geometry.isEmpty() &&
+                   drawn->buffer == drawn->geometry * 2;
+        },
+        kPatienceMs);
+    if (!drawn)
+        return fail("no toplevel titled Velorand in the trace");
+    std::printf("under %s at scale %g: the window's surface %d has buffer scale %d, a %dx%d buffer "
+                "for its %dx%d geometry, app_id %s\n",
+                qPrintable(compositor), handle->screen()->devicePixelRatio(), drawn->surfaces,
+                drawn->bufferScale, drawn->buffer.width(), drawn->buffer.height(),
+                drawn->geometry.width(), drawn->geometry.height(), qPrintable(drawn->appId));
+    if (!crisp)
+        return fail("the window does not draw at the new scale");
+    if (drawn->appId != QLatin1String("org.velorand.velorand"))
+        return fail("the window lost its app_id");
+
+    const qint64 remade = total();
+    if (remade < before || !countsAddUp())
+        return fail("the run's counts were lost");
+    if (!QTest::qWaitFor([&] { return total() >= remade + 100; }, kPatienceMs) ||
+        !window.isControlEnabled(Timer1))
+        return fail("the run does not go on at the new scale");
+    if (!countsAddUp())
+        return fail("the counts do not add up to the total");
+    std::printf("games: %lld before the change, %lld as the window was made anew, %lld now\n",
+                before, remade, total());
+    if (window.focusWidget() != box)
+        return fail("the report lost the window's focus");
+    if (!QTest::qWaitFor([&] { return QApplication::focusWidget() == box; }, kPatienceMs))
+        return fail("the report did not have the focus once the window was active again");
+    const QSize whole(977, 873);
+    if (handle->title() != QLatin1String("Velorand") || window.size() != whole ||
+        window.minimumSize() != whole || window.maximumSize() != whole)
+        return fail("the window's title or fixed size changed");
+    for (const Qt::WindowStates states : std::as_const(reported.states)) {
+        if (states & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
+            return fail("the window's state changed");
+    }
+    if (handle->windowStates() != Qt::WindowNoState)
+        return fail("the window's state changed");
+
+    const std::optional<WaylandTrace::Toplevel> canary = trace.toplevel(stock.windowTitle());
+    std::printf("the stock window: buffer scale %d, device pixel ratio %g\n",
+                canary ? canary->bufferScale : 0, stock.windowHandle()->devicePixelRatio());
+    if (!canary || canary->bufferScale != 1 || stock.windowHandle()->devicePixelRatio() != 1)
+        return fail("a stock window follows the new scale: Qt now mends its own fault, and the "
+                    "program's ScreenScaleFollower can go");
+    window.StopRun();
+    return 0;
+}
+
 xcb_atom_t internAtom(xcb_connection_t *connection, const char *name)
 {
     const auto cookie = xcb_intern_atom(connection, 0, std::uint16_t(std::strlen(name)), name);
@@ -640,6 +785,8 @@ int main(int argc, char *argv[])
         return noMaximise(window);
     if (mode == "stays-whole" && argc == 3)
         return staysWhole(window, QString::fromLocal8Bit(argv[2]));
+    if (mode == "scale-change")
+        return scaleChange(window);
 
     QTimer::singleShot(kWatchdogMs, &app, [] {
         std::fprintf(stderr, "window_session: the event loop did not end\n");
@@ -687,7 +834,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr,
                      "usage: window_session quit|close|wm-close|finish [GAMES]|placement X Y|"
                      "screenshot FILE|clipboard|no-maximise|stays-whole STATE|"
-                     "compositor-whole STATE|late-extents PRESS X Y\n");
+                     "compositor-whole STATE|late-extents PRESS X Y|scale-change\n");
         return 2;
     }
     window.setText(Text3, "");

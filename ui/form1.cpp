@@ -14,6 +14,7 @@
 #include "ui/frame_extents_watcher.h"
 #include "ui/frame_pacer.h"
 #include "ui/report_box.h"
+#include "ui/screen_scale_follower.h"
 #include "ui/tick_source.h"
 #include "ui/window_layout.h"
 
@@ -377,6 +378,7 @@ void Form1::showEvent(QShowEvent *event)
         m_loaded = true;
         LoadWindow();
         connect(windowHandle(), &QWindow::windowStateChanged, this, &Form1::keepWindowWhole);
+        new ScreenScaleFollower(this);
     }
     QWidget::showEvent(event);
 }
