@@ -4,14 +4,20 @@
 // display and the paint and flush after a frame's worth of ticks (16 at 1000 ticks a second and
 // 60 frames). Repetitions are the caller's (--benchmark_repetitions). Run on the
 // offscreen platform, or on any display (DISPLAY=... for a real X window); spin_tick_bench
-// times the same tick on the in-memory controls.
+// times the same tick on the in-memory controls. With VELORAND_BENCH_READER set, inside
+// tests/x11_session.sh and tests/atspi_session.sh, the screen-reader layer is on, as a reader
+// switches it on.
+#include "ui/accessible_factory.h"
 #include "ui/form1.h"
 #include "ui/frame_pacer.h"
 #include "ui/report_box.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QThread>
 #include <benchmark/benchmark.h>
+#include <cstdio>
 
 namespace {
 
@@ -34,6 +40,9 @@ void BM_SpinTickWindow(benchmark::State &state)
 {
     velorand::Form1 window;
     prepare(window);
+    // A run under way, whose ticks are the benchmark's alone.
+    window.StartRun();
+    window.timer()->blockSignals(true);
     for (auto _ : state) {
         window.SpinTick();
         // Let the window handle what a tick posts, as the event loop would between ticks.
@@ -90,6 +99,17 @@ BENCHMARK(BM_ReportFrameAfterSixteenTicks)->Unit(benchmark::kMicrosecond);
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet("VELORAND_BENCH_READER")) {
+        velorand::installAccessibility();
+        QElapsedTimer waited;
+        waited.start();
+        while (!QAccessible::isActive() && waited.elapsed() < 60'000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+        if (!QAccessible::isActive()) {
+            std::fprintf(stderr, "no screen reader's bus: run inside tests/atspi_session.sh\n");
+            return 1;
+        }
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
