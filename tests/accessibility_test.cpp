@@ -870,10 +870,15 @@ private slots:
                          qPrintable(what));
             }
         }
+        // The end of the text, where a caret after it stands, is where the last character ends.
+        const QRect last = chars->characterRect(chars->characterCount() - 1);
+        const QRect end = chars->characterRect(chars->characterCount());
+        QCOMPARE(end.width(), 0);
+        QVERIFY2(std::abs(end.left() - (last.left() + last.width())) <= 1,
+                 qPrintable(QStringLiteral("%1 after %2").arg(end.left()).arg(last.right())));
         if (box == "Text3") {
             // The games box centres its text: as much room on its left as on its right.
             const int left = chars->characterRect(0).left() - inside.left();
-            const QRect last = chars->characterRect(chars->characterCount() - 1);
             const int right = inside.right() - last.right();
             QVERIFY2(std::abs(left - right) <= 2,
                      qPrintable(QStringLiteral("%1 %2").arg(left).arg(right)));

@@ -159,7 +159,7 @@ QRect AccessibleTextBox::characterRect(int offset) const
             m_measured->font != edit->font() || m_measured->size != edit->size())
             measure(edit, text, height);
         const QList<qreal> &x = m_measured->x;
-        const qsizetype at = std::clamp<qsizetype>(offset, 0, std::max<qsizetype>(x.size() - 2, 0));
+        const qsizetype at = std::clamp<qsizetype>(offset, 0, x.size() - 1); // the end: no width
         const qreal to = x[std::min(at + 1, x.size() - 1)];
         return {edit->mapToGlobal(QPoint(qRound(x[at]), m_measured->top)),
                 QSize(qRound(to - x[at]), height)};

@@ -154,9 +154,9 @@ void AccessibleUpdates::take(QAccessibleEvent *event)
     }
     if ((kind & (Caret | Selection)) && object != m_focus && hasFocus(object))
         return; // the focus brings it
-    const auto *update = static_cast<QAccessibleTextUpdateEvent *>(event);
     const bool bare = event->type() == QAccessible::TextUpdated &&
-                      update->textRemoved().isEmpty() && update->textInserted().isEmpty();
+                      static_cast<QAccessibleTextUpdateEvent *>(event)->textRemoved().isEmpty() &&
+                      static_cast<QAccessibleTextUpdateEvent *>(event)->textInserted().isEmpty();
     if (s_programWrites > 0 && (kind != Text || controlOf(object).heard || bare)) {
         if (bare && !controlOf(object).heard) {
             // The text before the write, which is what a reader may have read; reading it

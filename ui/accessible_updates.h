@@ -17,12 +17,13 @@ namespace velorand {
 // each control's latest state told once a second, a text's change as the one range that differs
 // from what the reader last heard. The focused control's text, caret and selection wait for
 // flush(), which the window calls when a run finishes, stops or is reset. What the user does and
-// the focus are told at once. A caret or a selection is told only of the focused control, and
-// the ones a control takes as the focus comes in only with the focus: Qt tells them first
+// the focus are told at once. A held caret or selection is told only of the focused control,
+// and the ones a control takes as the focus comes in only with the focus: Qt tells them first
 // (stockTabTellsTheSelectionFirst), and Orca 43 takes a move heard before a Tab for the focus.
 //
-// The report box, whose text runs ahead of what it shows, tells each write as a bare change (a
-// TextUpdated with nothing removed or inserted); a tell reads its text once, which brings it up.
+// The report box, whose document can lag its text a whole run, tells each write as a bare
+// change (a TextUpdated with nothing removed or inserted); a tell reads its text once, which
+// brings the document up to it.
 //
 // Every event goes on to the handler installed before, or to Qt's bridge, also when another
 // handler installed later hands its events on to this one.
