@@ -17,6 +17,10 @@
   orca_driver.py games-box-focus VELORAND  Tab from the report into the games box: its label,
                                            value and selection are each said once, and its
                                            description is empty or adds to the label.
+  orca_driver.py emoji-moves VELORAND      pastes "1🎰2🎰" into the games box, moves over it by
+                                           Home, Right and Left: each character is said in
+                                           turn, the emoji whole; then Home and Ctrl+Right to
+                                           the end: the last emoji is said.
 
 Run inside tests/orca_session.sh (in tests/x11_session.sh --wm): keys go through xdotool to the
 focused window, and what Orca says is read from the file ORCA_SESSION_SPEECH with the time each
@@ -49,6 +53,17 @@ BURST = 0.25
 # Nothing more is said about a key once Orca has been silent this long (longer than any delay
 # the program puts on what it tells a screen reader).
 QUIET = 2.0
+# The games box's text for the emoji moves: an emoji is one character and two UTF-16 units.
+# Each key there with the caret where it leaves it, in characters, and what Orca says: a
+# character as it is (an emoji too: naming it is the speech server's work), "blank" at the end.
+# Ctrl+Right to just after an emoji is where Orca counts for itself: it takes the text from
+# offset - 1 to the caret and says it alone when it is no letter, digit or space. Counted in
+# units, that is half the emoji, which Orca hears as "?" and says "question".
+SLOT = "\U0001F3B0"  # slot machine
+EMOJI_TEXT = f"1{SLOT}2{SLOT}"
+EMOJI_MOVES = [("Home", 0, "1"), ("Right", 1, SLOT), ("Right", 2, "2"), ("Right", 3, SLOT),
+               ("Right", 4, "blank"), ("Left", 3, SLOT), ("Left", 2, "2"), ("Home", 0, "1"),
+               ("ctrl+Right", 4, SLOT)]
 # Ctrl is held this long around the arrow, as a hand holds it.
 HOLD = 0.075
 # Orca's key echo, by its default settings: the names of the keys the scenarios press.
@@ -447,9 +462,68 @@ def games_box_focus(velorand, speech):
     return failures
 
 
+def paste(text):
+    """Puts `text` on the clipboard, owned by an xclip that serves it, and presses Ctrl+V;
+    returns the owner, to be ended once the text is in, and when V was pressed."""
+    owner = subprocess.Popen(["xclip", "-quiet", "-selection", "clipboard", "-i"],
+                             stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                             stderr=subprocess.DEVNULL)
+    owner.stdin.write(text.encode())
+    owner.stdin.close()
+    deadline = time.monotonic() + 30
+    while b"UTF8_STRING" not in subprocess.run(
+            ["xclip", "-o", "-selection", "clipboard", "-t", "TARGETS"],
+            capture_output=True, timeout=10).stdout:
+        if owner.poll() is not None or time.monotonic() > deadline:
+            owner.kill()
+            fail("xclip did not take the clipboard")
+        time.sleep(0.02)
+    return owner, press_with_ctrl("v")
+
+
+def emoji_moves(velorand, speech):
+    failures = []
+    games = velorand.games
+    text = games.queryText()
+    pressed = tab_to(velorand, games, "shift+Tab")
+    show("Shift+Tab into the games box:", pressed, speech.wait_quiet(pressed))
+    xdotool("key", "ctrl+a")
+    before = text.getText(0, -1)
+    owner, pressed = paste(EMOJI_TEXT)
+    try:
+        deadline = time.monotonic() + 30
+        while text.getText(0, -1) == before:
+            if time.monotonic() > deadline:
+                fail(f"the paste left the games box as it was, {before!r}")
+            time.sleep(0.02)
+        show(f"Ctrl+A, Ctrl+V of {EMOJI_TEXT!r}:", pressed, speech.wait_quiet(pressed))
+    finally:
+        owner.kill()
+        owner.wait()
+    # Read as a reader reads it, which a miscount cuts short or runs past.
+    if text.getText(0, -1) != EMOJI_TEXT:
+        failures.append(f"the games box reads {text.getText(0, -1)!r}, not {EMOJI_TEXT!r}")
+    if text.characterCount != 4:
+        failures.append(f"the games box is {text.characterCount} characters long, not 4")
+    heard_as = []
+    for key, caret_after, expected in EMOJI_MOVES:
+        pressed = press_with_ctrl(key[5:]) if key.startswith("ctrl+") else press(key)
+        heard = speech.wait_quiet(pressed)
+        said = [s for _, s in heard if not key_echo(s)]
+        show(f"{key}:", pressed, heard)
+        heard_as.append("|".join(said) or "nothing")
+        if text.caretOffset != caret_after:
+            failures.append(f"{key}: the caret is at {text.caretOffset}, not {caret_after}")
+        if said != [expected]:
+            failures.append(f"{key}: Orca said {said}, not {expected!r}")
+    print("emoji-moves: " + ", ".join(f"{key}={heard!r}" for (key, _, _), heard
+                                      in zip(EMOJI_MOVES, heard_as)))
+    return failures
+
+
 # Each scenario with its deadline in seconds, short of the test's own timeout.
 SCENARIOS = {"report-run": (report_run, 800), "tab-at-3s": (tab_at_3s, 240), "word-moves": (word_moves, 240),
-             "games-box-focus": (games_box_focus, 240)}
+             "games-box-focus": (games_box_focus, 240), "emoji-moves": (emoji_moves, 240)}
 
 
 def deadline_passed(signum, frame):
