@@ -79,8 +79,9 @@ private:
     QString piece(Piece which, int offset, QAccessible::TextBoundaryType type, int *startOffset,
                   int *endOffset) const;
 
-    // Where each character of a one-line box starts, and its text ends, as measured for its
-    // text, caret, font and size; kept until the event loop runs.
+    // Where each character of a one-line box starts, and where its text ends (x in the box's
+    // coordinates, and the top of every character's rectangle), as measured for its text,
+    // caret, font and size; kept until the event loop runs.
     struct Measured {
         QString text;
         int caret = 0;
