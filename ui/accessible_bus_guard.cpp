@@ -117,8 +117,10 @@ bool AccessibleBusGuard::handleMessage(const QDBusMessage &message,
             connection.send(message.createReply(QVariant::fromValue(QList<TextRange>())));
             return true;
         }
-        const int length = characterCountAt(message.path());
-        if (member == QLatin1String("GetRangeExtents") && arguments.size() == 3 && length >= 0) {
+        const int length = member == QLatin1String("GetRangeExtents") && arguments.size() == 3
+                               ? characterCountAt(message.path())
+                               : -1;
+        if (length >= 0) {
             arguments[0] = std::clamp(arguments[0].toInt(), -1, length);
             if (const int end = arguments[1].toInt(); end != -1)
                 arguments[1] = std::min(end, length + 1);

@@ -20,6 +20,15 @@ int unitAt(const QString &text, int offset)
     return std::clamp(unitOf(text, offset), 0, int(text.size()));
 }
 
+// The length of the stretch before the first word of a text that begins with no word, else 0.
+int stretchBeforeFirstWord(const QString &text)
+{
+    QTextBoundaryFinder words(QTextBoundaryFinder::Word, text);
+    if (words.boundaryReasons() & QTextBoundaryFinder::StartOfItem)
+        return 0;
+    return int(words.toNextBoundary());
+}
+
 } // namespace
 
 AccessibleTextBox::AccessibleTextBox(QWidget *box)
@@ -79,11 +88,10 @@ QString AccessibleTextBox::piece(Piece which, int offset, QAccessible::TextBound
              : offset == -2 ? characterOf(text, anchorAndCaret().second)
                             : std::clamp(offset, 0, length);
     const int unit = unitOf(text, offset);
-    const auto beforeFirstWord = [&] {
-        return type == QAccessible::WordBoundary && unit == 0 &&
-               !(QTextBoundaryFinder(QTextBoundaryFinder::Word, text).boundaryReasons() &
-                 QTextBoundaryFinder::StartOfItem);
-    };
+    const int beforeFirstWord =
+        which == Piece::At && type == QAccessible::WordBoundary && unit == 0 && offset < length
+            ? stretchBeforeFirstWord(text)
+            : 0;
     QString piece;
     *startOffset = *endOffset = -1;
     if (which != Piece::Before && offset == length) {
@@ -92,10 +100,10 @@ QString AccessibleTextBox::piece(Piece which, int offset, QAccessible::TextBound
         piece = QAccessibleTextInterface::textBeforeOffset(unit, type, startOffset, endOffset);
     } else if (which == Piece::After) {
         piece = QAccessibleTextInterface::textAfterOffset(unit, type, startOffset, endOffset);
-    } else if (beforeFirstWord()) {
+    } else if (beforeFirstWord > 0) {
         *startOffset = 0;
-        *endOffset = int(QTextBoundaryFinder(QTextBoundaryFinder::Word, text).toNextBoundary());
-        piece = text.left(*endOffset);
+        *endOffset = beforeFirstWord;
+        piece = text.left(beforeFirstWord);
     } else {
         piece = QAccessibleTextInterface::textAtOffset(unit, type, startOffset, endOffset);
     }

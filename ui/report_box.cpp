@@ -108,7 +108,7 @@ void ReportBox::fitFont()
 
 void ReportBox::setText(const QString &text)
 {
-    if (text != m_text && QAccessible::isActive()) {
+    if (QAccessible::isActive() && text != m_text) {
         // A reader hears of the write as a bare change, before it, and reads the text when it
         // is told (accessible_updates.h).
         const AccessibleUpdates::ProgramWrite programWrite;
