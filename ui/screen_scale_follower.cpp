@@ -7,7 +7,6 @@
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
-#include <utility>
 
 namespace velorand {
 
@@ -45,11 +44,8 @@ void ScreenScaleFollower::watch(QScreen *screen)
 void ScreenScaleFollower::follow()
 {
     QWindow *handle = m_window->windowHandle();
-    if (!handle || !handle->handle() || !m_window->isVisible())
-        return;
-    // Once for each new scale: a window that still differs when made anew stays as it is.
-    const qreal scale = handle->screen()->devicePixelRatio();
-    if (handle->devicePixelRatio() == scale || scale == std::exchange(m_madeFor, scale))
+    if (!handle || !handle->handle() || !m_window->isVisible() ||
+        handle->devicePixelRatio() == handle->screen()->devicePixelRatio())
         return;
     // As Qt makes a window anew for another screen: the window's destruction alone hides the
     // widget, and the window's own show shows it again, its focus widget still its own.

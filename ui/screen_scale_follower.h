@@ -31,7 +31,6 @@ private:
 
     QWidget *m_window;
     QMetaObject::Connection m_screenWatch;
-    qreal m_madeFor = 0; // the screen's scale the window was last made anew for
 };
 
 } // namespace velorand
