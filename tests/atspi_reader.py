@@ -189,7 +189,7 @@ def extremes(binary):
     pyatspi.setTimeout(answered_within * 1000, PATIENCE * 1000)
     program = subprocess.Popen([binary])
     try:
-        nodes, by_name = accessibles(find_app("velorand"))
+        _, by_name = accessibles(find_app("velorand"))
         games = by_name[("text", "Number of Games to be played")]
         report = by_name[("text", "Statistics")]
 

@@ -1176,6 +1176,9 @@ class Driver:
                 owner.kill()
             if self.process and self.process.poll() is None:
                 self.process.kill()
+                self.process.wait()
+            self.stderr_file.close()
+            shutil.rmtree(self.scratch, ignore_errors=True)
         minutes = elapsed / 60
         f = self.figures
         print(f"random_use: seed {self.seed}: {len(self.steps)} steps in {elapsed:.0f} s; per "

@@ -46,12 +46,13 @@ unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
 
 case $compositor in
 weston)
-    weston --backend=headless-backend.so --socket="$socket" --idle-time=0 >"$log" 2>&1 &
+    HOME=$scratch XDG_CONFIG_HOME=$scratch/config weston --backend=headless-backend.so \
+        --socket="$socket" --idle-time=0 >"$log" 2>&1 &
     ;;
 kwin_wayland)
     # The copy keeps the name: KWin's own platform plugin starts only in a binary so called.
     mkdir "$scratch/bin"
-    cp /usr/bin/kwin_wayland "$scratch/bin/kwin_wayland"
+    cp "$(command -v kwin_wayland)" "$scratch/bin/kwin_wayland"
     start_bus
     HOME=$scratch XDG_CONFIG_HOME=$scratch/config "$scratch/bin/kwin_wayland" \
         --virtual --width 1920 --height 1080 --socket "$socket" --no-lockscreen \

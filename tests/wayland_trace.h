@@ -22,8 +22,6 @@ public:
         int bufferScale = 1;
         QSize buffer; // the buffer last attached
         QSize geometry;
-        QSize minSize;
-        QSize maxSize;
         int surfaces = 0; // how many surfaces have had the title
     };
 
@@ -90,10 +88,6 @@ private:
                 m_titled[text] = surface;
             } else if (name == QLatin1String("set_app_id")) {
                 toplevel.appId = text;
-            } else if (name == QLatin1String("set_min_size")) {
-                toplevel.minSize = QSize(numbers.value(0), numbers.value(1));
-            } else if (name == QLatin1String("set_max_size")) {
-                toplevel.maxSize = QSize(numbers.value(0), numbers.value(1));
             }
         } else if (interface == QLatin1String("wl_shm_pool") &&
                    name == QLatin1String("create_buffer")) {

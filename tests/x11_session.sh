@@ -70,13 +70,12 @@ if [[ -n $wm ]]; then
     mutter) wm_command=(mutter --x11 --sm-disable) ;;
     *) echo "x11_session.sh: no window manager $wm" >&2; exit 2 ;;
     esac
-    # xfwm4 reads its settings through xfconfd, which a session bus starts: one of its own.
-    if [[ $wm == xfwm4 ]]; then
-        dbus-daemon --session --fork --address="unix:path=$scratch/bus" --print-pid=3 \
-            3>"$scratch/bus.pid"
-        pids+=("$(cat "$scratch/bus.pid")")
-        export DBUS_SESSION_BUS_ADDRESS=unix:path=$scratch/bus
-    fi
+    # A session bus of its own: KWin and mutter claim their names on it, and xfwm4 reads its
+    # settings through the xfconfd it starts; none of them reaches the caller's bus.
+    dbus-daemon --session --fork --address="unix:path=$scratch/bus" --print-pid=3 \
+        3>"$scratch/bus.pid"
+    pids+=("$(cat "$scratch/bus.pid")")
+    export DBUS_SESSION_BUS_ADDRESS=unix:path=$scratch/bus
     HOME=$scratch XDG_CONFIG_HOME=$scratch/config NO_AT_BRIDGE=1 "${wm_command[@]}" \
         >"$scratch/wm.log" 2>&1 &
     pids+=($!)
