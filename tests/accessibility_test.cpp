@@ -165,6 +165,17 @@ template <typename Ask> bool returnsWithin(Ask ask, std::chrono::milliseconds li
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// The piece `ask` ("at", "before" or "after") an offset, with its offsets in `start`, `end`.
+QString pieceOf(QAccessibleTextInterface *text, const QString &ask, int offset,
+                QAccessible::TextBoundaryType type, int *start, int *end)
+{
+    if (ask == "at")
+        return text->textAtOffset(offset, type, start, end);
+    if (ask == "before")
+        return text->textBeforeOffset(offset, type, start, end);
+    return text->textAfterOffset(offset, type, start, end);
+}
+
 // Qt's own interfaces, for widgets made while it lives: the window's factory is taken out.
 struct StockInterfaces {
     StockInterfaces() { QAccessible::removeFactory(&accessibleInterfaceFor); }
@@ -690,11 +701,7 @@ private slots:
         const auto readsTheLine = [&] {
             int from = -1;
             int to = -1;
-            const QString read =
-                ask == "at" ? lines->textAtOffset(offset, QAccessible::LineBoundary, &from, &to)
-                : ask == "before"
-                    ? lines->textBeforeOffset(offset, QAccessible::LineBoundary, &from, &to)
-                    : lines->textAfterOffset(offset, QAccessible::LineBoundary, &from, &to);
+            const QString read = pieceOf(lines, ask, offset, QAccessible::LineBoundary, &from, &to);
             QCOMPARE(read, line);
             QCOMPARE(std::pair(from, to), std::pair(start, end));
         };
@@ -759,9 +766,7 @@ private slots:
         const auto type = QAccessible::TextBoundaryType(boundary);
         int from = -1;
         int to = -1;
-        const QString read = ask == "at"       ? pieces->textAtOffset(offset, type, &from, &to)
-                             : ask == "before" ? pieces->textBeforeOffset(offset, type, &from, &to)
-                                               : pieces->textAfterOffset(offset, type, &from, &to);
+        const QString read = pieceOf(pieces, ask, offset, type, &from, &to);
         QCOMPARE(read, piece);
         QCOMPARE(std::pair(from, to), std::pair(start, end));
     }
@@ -1483,11 +1488,7 @@ private slots:
             QAccessible::queryAccessibleInterface(&box)->textInterface();
         int start = -1;
         int end = -1;
-        const QString read =
-            ask == "at" ? lines->textAtOffset(offset, QAccessible::LineBoundary, &start, &end)
-            : ask == "before"
-                ? lines->textBeforeOffset(offset, QAccessible::LineBoundary, &start, &end)
-                : lines->textAfterOffset(offset, QAccessible::LineBoundary, &start, &end);
+        const QString read = pieceOf(lines, ask, offset, QAccessible::LineBoundary, &start, &end);
         QEXPECT_FAIL("", qPrintable(fault), Continue);
         QCOMPARE(read, line);
     }

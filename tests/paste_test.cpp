@@ -187,6 +187,9 @@ private slots:
         child.start(QCoreApplication::applicationFilePath(), {"stock-paste"});
         QVERIFY(child.waitForStarted(kPatienceMs));
         QVERIFY(child.waitForFinished(kPatienceMs));
+        // Exit code 2: the child never came to paste (no window, or an owned clipboard).
+        QVERIFY2(child.exitStatus() == QProcess::CrashExit || child.exitCode() != 2,
+                 "the stock box was never shown on an unowned clipboard");
         QVERIFY2(child.exitStatus() == QProcess::CrashExit,
                  "Qt's QPlainTextEdit pastes from an unowned clipboard without crashing now: "
                  "ReportBox::insertFromMimeData need not guard against empty data any more");
