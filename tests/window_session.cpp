@@ -164,6 +164,28 @@ int placement(Form1 &window, double x, double y)
     return 0;
 }
 
+// Asks the window manager, as another program does (`wmctrl -b add,STATE`), for `state` of
+// `window`. It handles requests in order, so once the next one (to keep the window above others)
+// shows in _NET_WM_STATE, it has answered the first: that _NET_WM_STATE, or nullopt.
+std::optional<QByteArray> requestState(Form1 &window, const QString &state)
+{
+    const QString id = QString::number(window.winId());
+    for (const QString &request : {QStringLiteral("add,") + state, QStringLiteral("add,above")}) {
+        if (!outputOf(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-r"), id,
+                                                 QStringLiteral("-b"), request}))
+            return std::nullopt;
+    }
+    QByteArray netState;
+    if (!QTest::qWaitFor(
+            [&] {
+                netState = windowProperty(window, "_NET_WM_STATE");
+                return netState.contains("_NET_WM_STATE_ABOVE");
+            },
+            kPatienceMs))
+        return std::nullopt;
+    return netState;
+}
+
 // The window's place and size as the X server has them.
 QByteArray serverGeometry(const Form1 &window)
 {
@@ -211,24 +233,14 @@ int noMaximise(Form1 &window)
     // order, so once the next one (to keep the window above others) shows in _NET_WM_STATE, it
     // has answered the first.
     const QByteArray before = serverGeometry(window);
-    const QString id = QString::number(window.winId());
-    for (const char *state : {"add,maximized_vert,maximized_horz", "add,above"}) {
-        if (!outputOf(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-r"), id,
-                                                 QStringLiteral("-b"), QLatin1String(state)}))
-            return fail("wmctrl failed");
-    }
-    QByteArray state;
-    if (!QTest::qWaitFor(
-            [&] {
-                state = windowProperty(window, "_NET_WM_STATE");
-                return state.contains("_NET_WM_STATE_ABOVE");
-            },
-            20000))
+    const std::optional<QByteArray> state =
+        requestState(window, QStringLiteral("maximized_vert,maximized_horz"));
+    if (!state)
         return fail("the window manager did not answer");
     const QByteArray after = serverGeometry(window);
-    std::printf("%s\nbefore: %s\nafter:  %s\n", state.constData(), before.constData(),
+    std::printf("%s\nbefore: %s\nafter:  %s\n", state->constData(), before.constData(),
                 after.constData());
-    if (state.contains("MAXIMIZED"))
+    if (state->contains("MAXIMIZED"))
         return fail("the window is maximised");
     if (after != before)
         return fail("the window's geometry changed");
@@ -259,22 +271,9 @@ int staysWhole(Form1 &window, const QString &state)
         return fail("the window never stood framed and centred");
     const QRect before = *frame;
 
-    // The window manager handles requests in order: once the next one (to keep the window
-    // above others) shows in _NET_WM_STATE, it has answered the first.
-    const QString id = QString::number(window.winId());
-    for (const QString &request : {QStringLiteral("add,") + state, QStringLiteral("add,above")}) {
-        if (!outputOf(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-r"), id,
-                                                 QStringLiteral("-b"), request}))
-            return fail("wmctrl failed");
-    }
-    QByteArray netState;
-    if (!QTest::qWaitFor(
-            [&] {
-                netState = windowProperty(window, "_NET_WM_STATE");
-                return netState.contains("_NET_WM_STATE_ABOVE");
-            },
-            kPatienceMs))
+    if (!requestState(window, state))
         return fail("the window manager did not answer");
+    QByteArray netState;
     const bool whole = QTest::qWaitFor(
         [&] {
             netState = windowProperty(window, "_NET_WM_STATE");
