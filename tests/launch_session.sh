@@ -50,9 +50,18 @@ launched=$(cat "$scratch/launched")
 
 wait_for velorand_shown || { echo "the window never appeared" >&2; exit 1; }
 wait_for eval '[[ -n $(mapped_windows) ]]' || { echo "the window was never mapped" >&2; exit 1; }
-windows=$(mapped_windows)
+# One window, its process known; a window that stays beside it (a terminal's) fails. Windows
+# read while the program is still mapping may not say their process yet.
+one_window() {
+    windows=$(mapped_windows)
+    [[ $(wc -l <<<"$windows") == 1 && -n $(cut -s -d' ' -f2 <<<"$windows") ]]
+}
+if ! wait_for one_window; then
+    echo "mapped windows (id pid): $(echo $windows)"
+    echo "another window opened beside the program's" >&2
+    exit 1
+fi
 echo "mapped windows (id pid): $(echo $windows)"
-[[ $(wc -l <<<"$windows") == 1 ]] || { echo "another window opened beside the program's" >&2; exit 1; }
 program=$(cut -d' ' -f2 <<<"$windows")
 exe=$(readlink "/proc/$program/exe")
 echo "the window's process runs $exe"
