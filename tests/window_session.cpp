@@ -267,8 +267,19 @@ int staysWhole(Form1 &window, const QString &state)
                qAbs(frame->x() - (screen.width() - frame->width()) / 2.0) <= 1 &&
                qAbs(frame->y() - (screen.height() - frame->height()) / 2.0) <= 1;
     };
-    if (!QTest::qWaitFor(centred, kPatienceMs))
+    const auto text = [](const std::optional<QRect> &rect) {
+        return rect ? QStringLiteral("%1,%2 %3x%4")
+                          .arg(rect->x())
+                          .arg(rect->y())
+                          .arg(rect->width())
+                          .arg(rect->height())
+                    : QStringLiteral("none");
+    };
+    if (!QTest::qWaitFor(centred, kPatienceMs)) {
+        std::printf("frame %s, window %s\n", qPrintable(text(frame)),
+                    qPrintable(text(window.geometry())));
         return fail("the window never stood framed and centred");
+    }
     const QRect before = *frame;
 
     if (!requestState(window, state))
@@ -282,14 +293,6 @@ int staysWhole(Form1 &window, const QString &state)
                    *frame == before;
         },
         kPatienceMs);
-    const auto text = [](const std::optional<QRect> &rect) {
-        return rect ? QStringLiteral("%1,%2 %3x%4")
-                          .arg(rect->x())
-                          .arg(rect->y())
-                          .arg(rect->width())
-                          .arg(rect->height())
-                    : QStringLiteral("none");
-    };
     std::printf("asked for %s under %s: %s\nframe before %s, after %s\n", qPrintable(state),
                 qPrintable(qEnvironmentVariable("X11_SESSION_WM")), netState.constData(),
                 qPrintable(text(before)), qPrintable(text(frame)));
