@@ -7,10 +7,12 @@
 # a container rather than a desktop: sway refuses to run as root, so as root it runs as the
 # unprivileged user nobody; /usr/bin/kwin_wayland carries the file capability cap_sys_resource,
 # which a container's bounding set may lack, so a copy without it runs. The command finds the
-# compositor in WAYLAND_SESSION_COMPOSITOR, and sway's control socket in SWAYSOCK (swaymsg). Start-up
-# waits guard against a hang, not a slow machine: a minute. With --trace the command's requests
-# to the compositor are traced by libwayland (WAYLAND_DEBUG=client) into a file of the session's
-# own that the command finds in WAYLAND_TRACE; its other standard error is passed on once it ends.
+# compositor in WAYLAND_SESSION_COMPOSITOR, sway's control socket in SWAYSOCK (swaymsg), and the
+# session bus of a compositor that has one in WAYLAND_SESSION_BUS, for a command that starts a
+# bus of its own (atspi_session.sh). Start-up waits guard against a hang, not a slow machine: a
+# minute. With --trace the command's requests to the compositor are traced by libwayland
+# (WAYLAND_DEBUG=client) into a file of the session's own that the command finds in
+# WAYLAND_TRACE; its other standard error is passed on once it ends.
 # Usage: wayland_session.sh [--compositor=NAME] [--trace] command [args...]
 set -euo pipefail
 compositor=weston
@@ -40,6 +42,7 @@ start_bus() {
     dbus-daemon --session --fork --address="unix:path=$scratch/bus" --print-pid=3 3>"$scratch/bus.pid"
     bus=$(cat "$scratch/bus.pid")
     export DBUS_SESSION_BUS_ADDRESS=unix:path=$scratch/bus NO_AT_BRIDGE=1
+    export WAYLAND_SESSION_BUS=$DBUS_SESSION_BUS_ADDRESS
 }
 log=$scratch/compositor.log
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM

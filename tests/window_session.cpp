@@ -432,11 +432,16 @@ bool setScreenScale(const QString &compositor, int scale)
                              {QStringLiteral("output HEADLESS-1 scale %1").arg(scale)}));
     if (compositor != QLatin1String("mutter"))
         return false;
-    const QStringList call = {
-        QStringLiteral("call"),          QStringLiteral("--session"),
-        QStringLiteral("--dest"),        QStringLiteral("org.gnome.Mutter.DisplayConfig"),
-        QStringLiteral("--object-path"), QStringLiteral("/org/gnome/Mutter/DisplayConfig"),
-        QStringLiteral("--method")};
+    // On the compositor's own bus, which a private accessibility session's bus hides.
+    const QString bus = qEnvironmentVariable("WAYLAND_SESSION_BUS");
+    const QStringList call = {QStringLiteral("call"),
+                              bus.isEmpty() ? QStringLiteral("--session")
+                                            : QStringLiteral("--address=") + bus,
+                              QStringLiteral("--dest"),
+                              QStringLiteral("org.gnome.Mutter.DisplayConfig"),
+                              QStringLiteral("--object-path"),
+                              QStringLiteral("/org/gnome/Mutter/DisplayConfig"),
+                              QStringLiteral("--method")};
     const QString state = QString::fromUtf8(
         outputOf(QStringLiteral("gdbus"),
                  call +
