@@ -24,6 +24,17 @@
                                    machine). Under a window manager the focus is on Stop;
                                    without one no window is active and nothing has the focus.
                                    Exits 0 when all hold.
+  atspi_reader.py follow NAME      a reader beside the application NAME, which runs it: prints
+                                   "listening" once it hears NAME's window, focus and name
+                                   events, then a line for each, "event <time> <type>
+                                   <role>|<name>" (a name change gives the source's description
+                                   for its name); for each line "tree" on standard input, a line
+                                   for each of NAME's windows, "frame <role>|<name> path=<path>
+                                   children=<n> descendants=<n> controls=<digest>
+                                   states=<states>", and
+                                   "focused <role>|<name>" for what has the focus, then "end".
+                                   The digest covers every control's role, name and states, a
+                                   changing count's number aside. Ends with its standard input.
   atspi_reader.py listen           listens to every object, window and focus event, as a screen
                                    reader does; counts them from a line "start" on standard
                                    input to a line "stop", then prints "events=<n> per_s=<r>".
@@ -31,6 +42,7 @@
 Run inside tests/atspi_session.sh (and an X session). Every query has a deadline: the whole
 check ends with a failure after 60 s.
 """
+import hashlib
 import os
 import signal
 import subprocess
@@ -326,6 +338,68 @@ def pace(binary):
         program.wait()
 
 
+def follow(name):
+    app = find_app(name)
+
+    def say(line):
+        print(line, flush=True)
+
+    # A name change's source by its path, read once: a run changes names many times a second,
+    # and a reader that asked for each would fall behind what it is told.
+    described = {}
+
+    def heard(event):
+        try:
+            source = event.source
+            if event.type.startswith("object:property-change"):
+                if source.path not in described:
+                    described[source.path] = f"{source.getRoleName()}|{source.description}"
+                told = described[source.path]
+            else:
+                told = f"{source.getRoleName()}|{source.name}"
+            say(f"event {time.monotonic():.3f} {event.type} {told}")
+        except GLib.Error:
+            pass  # gone before it was read
+
+    def tree():
+        for frame in app:
+            if frame is None:
+                continue
+            nodes = list(descendants(frame))
+            controls = hashlib.sha1()
+            for node in nodes:
+                # A count's number changes through a run; its place in the tree does not.
+                shown = "#" if node.getRoleName() == "label" and node.name.isdigit() else node.name
+                controls.update(f"{node.getRoleName()}|{shown}|{states(node)}\n".encode())
+            say(f"frame {frame.getRoleName()}|{frame.name} path={frame.path} "
+                f"children={frame.childCount} descendants={len(nodes)} "
+                f"controls={controls.hexdigest()[:12]} states={states(frame)}")
+            for node in nodes:
+                if node.getState().contains(pyatspi.STATE_FOCUSED):
+                    say(f"focused {node.getRoleName()}|{node.name}")
+        say("end")
+
+    def command(channel, condition):
+        line = sys.stdin.readline()
+        if not line:
+            pyatspi.Registry.stop()
+            return False
+        if line.strip() == "tree":
+            tree()
+        return True
+
+    pyatspi.Registry.registerEventListener(heard, "window", "focus",
+                                           "object:state-changed:focused",
+                                           "object:property-change:accessible-name")
+    GLib.io_add_watch(sys.stdin.fileno(), GLib.IO_IN | GLib.IO_HUP, command)
+    say("listening")
+    pyatspi.Registry.start()
+
+
+def states(node):
+    return ",".join(sorted(pyatspi.stateToString(state) for state in node.getState().getStates()))
+
+
 def listen():
     count = 0
     counting = False
@@ -361,7 +435,10 @@ if __name__ == "__main__":
         extremes(sys.argv[2])
     elif len(sys.argv) == 3 and sys.argv[1] == "pace":
         pace(sys.argv[2])
+    elif len(sys.argv) == 3 and sys.argv[1] == "follow":
+        follow(sys.argv[2])
     elif len(sys.argv) == 2 and sys.argv[1] == "listen":
         listen()
     else:
-        fail("usage: atspi_reader.py check VELORAND | extremes VELORAND | pace VELORAND | listen")
+        fail("usage: atspi_reader.py check VELORAND | extremes VELORAND | pace VELORAND | "
+             "follow NAME | listen")
