@@ -25,10 +25,13 @@
 //                     on the root window, with nothing behind it): after PRESS (key, button or
 //                     none) on the window, another client sets its frame late; the client area
 //                     then stands within 1 px of (X, Y), and where it stood after a press
-//   scale-change      on Wayland (sway or mutter, under wayland_session.sh --trace): the
+//   scale-change [READER...]
+//                     on Wayland (sway or mutter, under wayland_session.sh --trace): the
 //                     screen's scale goes from 1 to 2 during a run with the focus in the
 //                     report; the window then draws at 2x, as its compositor is told, its run,
-//                     focus, title, app_id, size and state as they were
+//                     focus, title, app_id, size and state as they were; given READER (python3
+//                     tests/atspi_reader.py, under atspi_session.sh), a screen reader reads and
+//                     hears the window as before
 //   clipboard         copies the whole report with Ctrl+A, Ctrl+C during a run; another X
 //                     client (xclip) finds plain text alone on the clipboard, and its bytes are
 //                     the report as the box held it, CR LF breaks and all
@@ -36,6 +39,7 @@
 // machine that runs the suite needs (2 cores, the sanitizers, the suite beside it), and below
 // the session's CTest timeout, so that a hung session still ends itself and its servers.
 #include "patience.h"
+#include "ui/accessible_factory.h"
 #include "ui/application_identity.h"
 #include "ui/form1.h"
 #include "ui/report_box.h"
@@ -44,9 +48,12 @@
 #include "window_fixture.h"
 
 #include <QAbstractNativeEventFilter>
+#include <QAccessible>
 #include <QApplication>
 #include <QDBusInterface>
 #include <QDBusReply>
+#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QPushButton>
@@ -465,12 +472,193 @@ bool setScreenScale(const QString &compositor, int scale)
                            QStringLiteral("@a{sv} {}")}));
 }
 
+// A screen reader's client beside the program (tests/atspi_reader.py follow): the lines of what
+// it hears and reads over AT-SPI, gathered while the program's event loop answers its queries.
+class Reader {
+public:
+    ~Reader()
+    {
+        // It ends with its standard input.
+        m_process.closeWriteChannel();
+        m_process.waitForFinished(kPatienceMs);
+    }
+
+    // Starts `command` (the reader's interpreter and script) and waits until it listens.
+    bool start(const QStringList &command)
+    {
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(command.first(), command.mid(1) << QStringLiteral("follow")
+                                                        << QCoreApplication::applicationName());
+        const bool listens =
+            waitFor([](const QString &line) { return line == QLatin1String("listening"); }) >= 0;
+        if (!listens)
+            std::fprintf(stderr, "window_session: the reader %s (%s)\n",
+                         m_process.state() == QProcess::NotRunning ? "ended" : "is silent",
+                         qPrintable(m_process.errorString()));
+        return listens;
+    }
+
+    // The lines of what the reader reads of the program's windows now, "end" aside.
+    std::optional<QStringList> tree()
+    {
+        const qsizetype from = m_lines.size();
+        m_process.write("tree\n");
+        const qsizetype end =
+            waitFor([](const QString &line) { return line == QLatin1String("end"); }, from);
+        if (end < 0)
+            return std::nullopt;
+        QStringList read;
+        for (qsizetype n = from; n < end; ++n) {
+            if (!m_lines[n].startsWith(QLatin1String("event ")))
+                read.append(m_lines[n]);
+        }
+        return read;
+    }
+
+    // Waits for a line from `from` on that `matches`; its index, or -1. The event loop waits
+    // for the reader's output alone, to answer each of its calls at once.
+    qsizetype waitFor(const std::function<bool(const QString &)> &matches, qsizetype from = 0)
+    {
+        QDeadlineTimer patience(kPatienceMs);
+        for (qsizetype n = from;; ++n) {
+            while (n == m_lines.size()) {
+                if (m_process.canReadLine()) {
+                    m_lines.append(QString::fromUtf8(m_process.readLine()).trimmed());
+                    continue;
+                }
+                if (m_process.state() == QProcess::NotRunning || patience.hasExpired())
+                    return -1;
+                QEventLoop loop;
+                QObject::connect(&m_process, &QProcess::readyReadStandardOutput, &loop,
+                                 &QEventLoop::quit);
+                QObject::connect(&m_process, &QProcess::finished, &loop, &QEventLoop::quit);
+                QTimer::singleShot(patience.remainingTime(), &loop, &QEventLoop::quit);
+                loop.exec();
+            }
+            if (matches(m_lines[n]))
+                return n;
+        }
+    }
+
+    // The line of the event told from `from` of `type` on a source named `name` (a name
+    // change's source by its description), or -1.
+    qsizetype waitForEvent(const QString &type, const QString &name, qsizetype from)
+    {
+        return waitFor(
+            [&](const QString &line) {
+                const QStringList fields = line.split(QLatin1Char(' '));
+                return fields.size() >= 4 && fields[0] == QLatin1String("event") &&
+                       fields[2] == type &&
+                       line.section(QLatin1Char(' '), 3).section(QLatin1Char('|'), 1) == name;
+            },
+            from);
+    }
+
+    // When the reader was told the event on `line`, in seconds.
+    double timeOf(qsizetype line) const
+    {
+        return m_lines[line].section(QLatin1Char(' '), 1, 1).toDouble();
+    }
+
+    qsizetype lineCount() const { return m_lines.size(); }
+
+private:
+    QProcess m_process;
+    QStringList m_lines;
+};
+
+// Whether the reader reads one window titled Velorand, showing, visible and active, and the
+// focus in its report.
+bool readsWhole(const QStringList &tree)
+{
+    QStringList frames;
+    for (const QString &line : tree) {
+        if (line.startsWith(QLatin1String("frame frame|Velorand ")))
+            frames.append(line.section(QLatin1String("states="), 1));
+    }
+    if (frames.size() != 1)
+        return false;
+    const QStringList states = frames.first().split(QLatin1Char(','));
+    return states.contains(QLatin1String("showing")) && states.contains(QLatin1String("visible")) &&
+           states.contains(QLatin1String("active")) &&
+           tree.contains(QLatin1String("focused text|Statistics"));
+}
+
+void printTree(const char *when, const QStringList &tree)
+{
+    std::printf("the reader %s:\n  %s\n", when, qPrintable(tree.join(QLatin1String("\n  "))));
+}
+
+// Once the window is made anew, the reader reads it as before, and is told as before: the window
+// left and came back, the focus came back to the report and moves by Tab, and the total's name
+// is told once a second (3 s the loose bound of a loaded machine). `from` is the reader's first
+// line after the change.
+int readerFollows(Reader &reader, const QStringList &before, qsizetype from)
+{
+    const QString frame = QStringLiteral("Velorand");
+    const qsizetype left = reader.waitForEvent(QStringLiteral("window:deactivate"), frame, from);
+    const qsizetype back =
+        left < 0 ? -1 : reader.waitForEvent(QStringLiteral("window:activate"), frame, left);
+    if (back < 0)
+        return fail("the reader was not told that the window left and came back");
+    if (reader.waitForEvent(QStringLiteral("focus:"), QStringLiteral("Statistics"), back) < 0)
+        return fail("the reader was not told that the focus came back to the report");
+    const std::optional<QStringList> after = reader.tree();
+    if (after)
+        printTree("reads after the change", *after);
+    if (!after || *after != before)
+        return fail("the reader reads the window made anew otherwise than before");
+
+    QWidget *report = QApplication::focusWidget();
+    const qsizetype tabbed = reader.lineCount();
+    QTest::keyClick(report, Qt::Key_Tab);
+    if (!QTest::qWaitFor([&] { return QApplication::focusWidget() != report; }, kPatienceMs))
+        return fail("Tab did not move the focus");
+    const QString nextName =
+        QAccessible::queryAccessibleInterface(QApplication::focusWidget())->text(QAccessible::Name);
+    std::printf("Tab moved the focus to %s\n", qPrintable(nextName));
+    if (nextName.isEmpty())
+        return fail("Tab did not move the focus to a named control");
+    if (reader.waitForEvent(QStringLiteral("focus:"), nextName, tabbed) < 0)
+        return fail("the reader was not told that the focus moved");
+    const std::optional<QStringList> moved = reader.tree();
+    if (!moved || moved->contains(QLatin1String("focused text|Statistics")) ||
+        moved
+            ->filter(QRegularExpression(QStringLiteral("^focused [^|]*\\|") +
+                                        QRegularExpression::escape(nextName) + u'$'))
+            .isEmpty()) {
+        if (moved)
+            printTree("reads after Tab", *moved);
+        return fail("the reader does not read the focus where Tab moved it");
+    }
+
+    // Told while the reader reads nothing else: the times it gives are when it was told.
+    const QString nameChange = QStringLiteral("object:property-change:accessible-name");
+    const QString total = QStringLiteral("Total Games");
+    QList<double> tells;
+    for (qsizetype tell = reader.lineCount();
+         tells.size() < 3 && (tell = reader.waitForEvent(nameChange, total, tell)) >= 0; ++tell) {
+        // The events of one tell come together.
+        if (tells.isEmpty() || reader.timeOf(tell) - tells.last() > 0.2)
+            tells.append(reader.timeOf(tell));
+    }
+    if (tells.size() < 3)
+        return fail("the reader was not told the total after the change");
+    std::printf("the total told %.2f s and %.2f s apart after the change\n", tells[1] - tells[0],
+                tells[2] - tells[1]);
+    if (tells[1] - tells[0] > 3 || tells[2] - tells[1] > 3)
+        return fail("the total was told more than 3 s apart");
+    return 0;
+}
+
 // On Wayland: the screen's scale goes from 1 to 2 while a run goes on and the report has the
 // focus. The window draws at 2x, as its compositor is told: the buffer scale 2, and a buffer
 // twice its geometry. The run goes on with its counts, and the focus, title, app_id, fixed size
 // and state stay as they were. A stock window beside it keeps 1x, Qt 6.4's own fault that the
-// program mends: once Qt mends it, this canary fails, and says so.
-int scaleChange(Form1 &window)
+// program mends: once Qt mends it, this canary fails, and says so. Given a reader's command
+// (tests/atspi_reader.py, on a private accessibility bus), a screen reader finds the window made
+// anew as it found it before, and is told its events as before (readerFollows).
+int scaleChange(Form1 &window, const QStringList &readerCommand)
 {
     const QString compositor = qEnvironmentVariable("WAYLAND_SESSION_COMPOSITOR");
     setApplicationIdentity();
@@ -491,6 +679,9 @@ int scaleChange(Form1 &window)
         return fail("the window was never active");
     if (handle->devicePixelRatio() != 1 || handle->screen()->devicePixelRatio() != 1)
         return fail("the screen's scale is not 1 at the start");
+    Reader reader;
+    if (!readerCommand.isEmpty() && !reader.start(readerCommand))
+        return fail("the reader never listened");
 
     const auto total = [&window] { return std::stoll(window.text(Label5)); };
     const auto countsAddUp = [&] {
@@ -505,6 +696,15 @@ int scaleChange(Form1 &window)
     if (!QTest::qWaitFor([&] { return total() >= 50; }, kPatienceMs))
         return fail("the run does not go on");
     ReportedStates reported(handle);
+    std::optional<QStringList> read;
+    if (!readerCommand.isEmpty()) {
+        read = reader.tree();
+        if (read)
+            printTree("reads before the change", *read);
+        if (!read || !readsWhole(*read))
+            return fail("the reader does not read the window whole before the change");
+    }
+    const qsizetype heard = reader.lineCount();
     const qint64 before = total();
     if (!setScreenScale(compositor, 2))
         return fail("the compositor did not take the scale");
@@ -545,6 +745,10 @@ int scaleChange(Form1 &window)
         return fail("the report lost the window's focus");
     if (!QTest::qWaitFor([&] { return QApplication::focusWidget() == box; }, kPatienceMs))
         return fail("the report did not have the focus once the window was active again");
+    if (!readerCommand.isEmpty()) {
+        if (const int failed = readerFollows(reader, *read, heard))
+            return failed;
+    }
     const QSize whole(977, 873);
     if (handle->title() != QLatin1String("Velorand") || window.size() != whole ||
         window.minimumSize() != whole || window.maximumSize() != whole)
@@ -777,6 +981,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     const std::string mode = argc > 1 ? argv[1] : "";
+    installAccessibility(); // as the program does before it makes its window
     Form1 window;
 
     if (mode == "placement" && argc == 4)
@@ -792,8 +997,12 @@ int main(int argc, char *argv[])
         return noMaximise(window);
     if (mode == "stays-whole" && argc == 3)
         return staysWhole(window, QString::fromLocal8Bit(argv[2]));
-    if (mode == "scale-change")
-        return scaleChange(window);
+    if (mode == "scale-change") {
+        QStringList reader;
+        for (int n = 2; n < argc; ++n)
+            reader.append(QString::fromLocal8Bit(argv[n]));
+        return scaleChange(window, reader);
+    }
 
     QTimer::singleShot(kWatchdogMs, &app, [] {
         std::fprintf(stderr, "window_session: the event loop did not end\n");
@@ -841,7 +1050,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr,
                      "usage: window_session quit|close|wm-close|finish [GAMES]|placement X Y|"
                      "screenshot FILE|clipboard|no-maximise|stays-whole STATE|"
-                     "compositor-whole STATE|late-extents PRESS X Y|scale-change\n");
+                     "compositor-whole STATE|late-extents PRESS X Y|scale-change [READER...]\n");
         return 2;
     }
     window.setText(Text3, "");
