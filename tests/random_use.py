@@ -1106,8 +1106,13 @@ class Driver:
                     state = self.observe(self.run_begin, edits_report, edits_games)
                     break
                 except MovedOn:
-                    # A hand's key or click that came late: look again.
-                    if step[0] not in HAND_STEPS | {"action", "press", "play"} or attempt == 2:
+                    # A hand's key or click that came late: look again. A window manager can
+                    # hold a click for a second (openbox re-grabbing its keys after xdotool
+                    # typed a character the key map lacks), so a button clicked some steps
+                    # before may be pressed only now.
+                    late = time.monotonic() - self.last_hand_press < QUIT_SETTLE
+                    if (step[0] not in HAND_STEPS | {"action", "press", "play"} and not late) \
+                            or attempt == 2:
                         raise
                     time.sleep(HAND_PACE)
             if self.last_copy is not None:
