@@ -71,15 +71,13 @@ void recordEvent(QAccessibleEvent *event)
         entry.removed = remove->textRemoved();
         break;
     }
+    // Qt's bridge tells a caret move or a selection with what the text interface answers.
     case QAccessible::TextCaretMoved:
-        entry.position = static_cast<QAccessibleTextCursorEvent *>(event)->cursorPosition();
+        entry.position = event->accessibleInterface()->textInterface()->cursorPosition();
         break;
-    case QAccessible::TextSelectionChanged: {
-        auto *selection = static_cast<QAccessibleTextSelectionEvent *>(event);
-        entry.position = selection->selectionStart();
-        entry.end = selection->selectionEnd();
+    case QAccessible::TextSelectionChanged:
+        event->accessibleInterface()->textInterface()->selection(0, &entry.position, &entry.end);
         break;
-    }
     default:
         break;
     }

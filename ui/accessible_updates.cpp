@@ -64,20 +64,14 @@ void pass(QAccessibleEvent *event)
     QAccessible::installUpdateHandler(installed);
 }
 
-// Passes one of Qt's own events with its offsets in characters, as a reader counts.
+// Passes one of Qt's own events with the offset of a text change in characters, as a reader
+// counts. Qt's bridge reads no offset of a caret or selection event: it asks the text interface.
 void passCounted(QAccessibleEvent *event)
 {
     QObject *object = event->object();
     const QString text = currentText(object);
     const auto counted = [&text](int unit) { return characterOf(text, unit); };
-    if (event->type() == QAccessible::TextCaretMoved) {
-        auto *moved = static_cast<QAccessibleTextCursorEvent *>(event);
-        moved->setCursorPosition(counted(moved->cursorPosition()));
-    } else if (event->type() == QAccessible::TextSelectionChanged) {
-        auto *selected = static_cast<QAccessibleTextSelectionEvent *>(event);
-        selected->setSelection(counted(selected->selectionStart()),
-                               counted(selected->selectionEnd()));
-    } else if (event->type() == QAccessible::TextInserted) {
+    if (event->type() == QAccessible::TextInserted) {
         auto *inserted = static_cast<QAccessibleTextInsertEvent *>(event);
         QAccessibleTextInsertEvent told(object, counted(inserted->changePosition()),
                                         inserted->textInserted());
