@@ -10,8 +10,9 @@
 
 The seed is VELORAND_RANDOM_SEED, or a random one; it is always printed, and the same seed gives
 the same steps. Hands go through xdotool (clicks, double clicks, middle clicks, drags, context
-menus, the wheel, keys, typed text) and xclip (the clipboard and the primary selection owned by
-another client with text, with data holding no text, or owned by nobody); the reader through
+menus, the wheel, keys, typed text, each of its characters on a key of its own, mapped once at
+the start as a keyboard layout maps it) and xclip (the clipboard and the primary selection owned
+by another client with text, with data holding no text, or owned by nobody); the reader through
 pyatspi (every text query at any offset and boundary, extents, attribute runs, selections, the
 caret, edits, actions, relations, states, values). Steps are drawn from the seed alone, never
 from what the program shows, so that a replay plays them again.
@@ -28,6 +29,7 @@ last, is its 51 lines with the dozen and column lines one spin behind. A copy of
 Run inside tests/atspi_session.sh inside tests/x11_session.sh --wm: a private X server, window
 manager and accessibility bus, so that nothing of the caller's desktop or clipboard is touched.
 """
+import ctypes
 import os
 import random
 import re
@@ -267,6 +269,52 @@ def step_may_quit(step):
     if kind in ("play", "press"):
         return step[3 if kind == "play" else 2] == "key"
     return False
+
+
+def keysym_of(character):
+    code = ord(character)
+    return code if 0x20 <= code < 0x7f or 0xa0 <= code <= 0xff else 0x1000000 + code
+
+
+def map_typed_characters():
+    """Gives every character a hand types a key of its own, in one change of the X server's key
+    map, as a keyboard layout would. Otherwise xdotool maps a key for each such character it types
+    and maps it back, and the window manager grabs its keys again on every change: openbox then
+    holds a click for up to a second, and the click lands after the steps that follow it."""
+    x11 = ctypes.CDLL("libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XDisplayKeycodes.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int),
+                                     ctypes.POINTER(ctypes.c_int)]
+    x11.XGetKeyboardMapping.restype = ctypes.POINTER(ctypes.c_ulong)
+    x11.XGetKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_ubyte, ctypes.c_int,
+                                        ctypes.POINTER(ctypes.c_int)]
+    x11.XChangeKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int,
+                                           ctypes.POINTER(ctypes.c_ulong), ctypes.c_int]
+    x11.XFree.argtypes = [ctypes.c_void_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    display = x11.XOpenDisplay(None)
+    if not display:
+        raise Failure("no X display to map the typed characters on")
+    low, high, per = ctypes.c_int(), ctypes.c_int(), ctypes.c_int()
+    x11.XDisplayKeycodes(display, ctypes.byref(low), ctypes.byref(high))
+    count = high.value - low.value + 1
+    mapped = x11.XGetKeyboardMapping(display, low.value, count, ctypes.byref(per))
+    keysyms = [mapped[i] for i in range(count * per.value)]
+    x11.XFree(mapped)
+    wanted = sorted({keysym_of(c) for text in ODD_TEXTS for c in text if c != "\n"} -
+                    set(keysyms))
+    free = [k for k in range(count) if not any(keysyms[k * per.value:(k + 1) * per.value])]
+    # Two to a free key, the second with Shift.
+    if len(wanted) > 2 * len(free) or per.value < 2:
+        raise Failure(f"{len(free)} free keys for {len(wanted)} typed characters")
+    for n, keysym in enumerate(wanted):
+        keysyms[free[n // 2] * per.value + n % 2] = keysym
+    first, last = free[0], free[(len(wanted) - 1) // 2]
+    changed = (ctypes.c_ulong * ((last - first + 1) * per.value))(
+        *keysyms[first * per.value:(last + 1) * per.value])
+    x11.XChangeKeyboardMapping(display, low.value + first, per.value, changed, last - first + 1)
+    x11.XCloseDisplay(display)
 
 
 class Watchdog(threading.Thread):
@@ -1159,6 +1207,7 @@ class Driver:
         pyatspi.Registry.registerEventListener(self.heard, "object", "focus", "window")
         began = self.began = time.monotonic()
         try:
+            map_typed_characters()
             self.start_program()
             while True:
                 if self.max_steps is not None and len(self.steps) >= self.max_steps:
