@@ -272,6 +272,17 @@ def extremes(binary):
             expected = "1" + "ab"[:max(0, min(length, 2))] + "2"
             if inserted != expected:
                 fail(f"insertText(1, 'ab', {length}) made {inserted[:20]!r}, not {expected!r}")
+        # A length that ends inside a character, by the bridge's count in UTF-16 units, takes
+        # the whole character: never half an emoji.
+        for typed, length, expected in (("\U0001F600", 1, "\U0001F600"),
+                                        ("\u00e9\U0001F600", 2, "\u00e9\U0001F600"),
+                                        ("\U0001F600x", 2, "\U0001F600"),
+                                        ("\U0001F600x", 4, "\U0001F600x")):
+            ask("setTextContents", lambda: edit.setTextContents(""))
+            ask(f"insertText(0, {typed!r}, {length})", lambda: edit.insertText(0, typed, length))
+            inserted = games.queryText().getText(0, -1)
+            if inserted != expected:
+                fail(f"insertText(0, {typed!r}, {length}) made {inserted!r}, not {expected!r}")
         for start, end in ((INT_MIN, INT_MAX), (INT_MAX, INT_MIN), (1, INT_MAX)):
             ask("setTextContents", lambda: edit.setTextContents("123"))
             ask(f"deleteText({start}, {end})", lambda: edit.deleteText(start, end))

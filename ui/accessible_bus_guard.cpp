@@ -127,7 +127,12 @@ bool AccessibleBusGuard::handleMessage(const QDBusMessage &message,
         }
     } else if (message.interface() == QLatin1String("org.a11y.atspi.EditableText") &&
                member == QLatin1String("InsertText") && arguments.size() == 3) {
-        arguments[2] = std::clamp(arguments[2].toInt(), 0, int(arguments[1].toString().size()));
+        // A length inside an emoji takes the whole of it.
+        const QString text = arguments[1].toString();
+        int length = std::clamp(arguments[2].toInt(), 0, int(text.size()));
+        if (length > 0 && length < text.size() && text[length].isLowSurrogate())
+            ++length;
+        arguments[2] = length;
     }
     if (arguments != message.arguments()) {
         QDBusMessage mended = message;

@@ -16,8 +16,8 @@ namespace velorand {
 //    (0, 2147483647) never ends. The range is clamped to the text, one offset either side,
 //    which leaves the answer as it was: an offset outside the text is where its nearest end is.
 //  - InsertText takes a length and makes the text that long first: 2147483647 allocates 4 GiB,
-//    and a length beyond the text appends whatever memory holds. The length is clamped to the
-//    text given.
+//    and a length beyond the text appends whatever memory holds; a length inside an emoji
+//    inserts half of it. The length is clamped to the text given, in whole characters.
 //  - GetBoundedRanges is never answered: the bridge's empty reply is of a type it never
 //    registered with D-Bus, so the caller waits for its timeout. It is answered here, empty.
 //
