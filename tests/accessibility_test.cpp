@@ -1293,6 +1293,51 @@ private slots:
         }
     }
 
+    // An emoji the user deletes with one key is told as one removal of the whole emoji, at its
+    // offset in characters: Qt's one-line box tells each half of it, and its report tells
+    // spaces in place of what went.
+    void aDeletedEmojiIsToldWhole_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<int>("caret");
+        QTest::addColumn<int>("key");
+        QTest::newRow("games box, Backspace") << "Text3" << 2 << int(Qt::Key_Backspace);
+        QTest::newRow("games box, Delete") << "Text3" << 1 << int(Qt::Key_Delete);
+        QTest::newRow("report, Backspace") << "Text2" << 2 << int(Qt::Key_Backspace);
+        QTest::newRow("report, Delete") << "Text2" << 1 << int(Qt::Key_Delete);
+    }
+    void aDeletedEmojiIsToldWhole()
+    {
+        QFETCH(QString, box);
+        QFETCH(int, caret);
+        QFETCH(int, key);
+        QVERIFY(activate());
+        QWidget *widget = child(box);
+        {
+            // The reader has heard the box's text.
+            const AccessibleUpdates::ProgramWrite programWrite;
+            setBoxText(box, QString::fromUtf8("1🎰x"));
+        }
+        AccessibleUpdates::flush();
+        widget->setFocus();
+        QAccessibleTextInterface *text =
+            QAccessible::queryAccessibleInterface(widget)->textInterface();
+        text->setCursorPosition(caret);
+        heard.clear();
+        QTest::keyClick(widget, Qt::Key(key));
+        QCOMPARE(text->text(0, text->characterCount()), "1x");
+        QList<Heard> changes = heardOf(widget);
+        changes.removeIf([](const Heard &entry) { return !isTextChange(entry); });
+        QCOMPARE(changes.size(), 1);
+        QCOMPARE(changes.first().position, 1);
+        QCOMPARE(changes.first().removed, QString::fromUtf8("🎰"));
+        QCOMPARE(changes.first().inserted, QString());
+        // Nor is it told again when the held changes go, later.
+        QCoreApplication::processEvents();
+        AccessibleUpdates::flush();
+        QCOMPARE(std::count_if(heard.cbegin(), heard.cend(), isTextChange), 1);
+    }
+
     // A caret move, a selection or an edit in the games box by the user's own key or click
     // reaches the reader at once.
     void whatTheUserDoesIsToldAtOnce_data()

@@ -165,13 +165,55 @@ void AccessibleUpdates::take(QAccessibleEvent *event)
         return;
     }
     // The user's change, or the first a reader hears of a text, goes at once; with a change of
-    // the program's held, as one change from what the reader heard.
-    if (kind == Text && ((controlOf(object).held & Text) || bare))
+    // the program's held, as one change from what the reader heard. The report tells a change
+    // once its text holds it, what went as spaces: it goes as the range that differs too.
+    if (event->type() == QAccessible::TextRemoved &&
+        takeHalf(static_cast<QAccessibleTextRemoveEvent *>(event)))
+        return;
+    if (kind == Text && ((controlOf(object).held & Text) || bare ||
+                         (controlOf(object).heard && !object->inherits("QLineEdit"))))
         return tellText(object);
     controlOf(object).held &= ~kind;
     passCounted(event);
-    if (kind == Text)
+    if (kind == Text) {
+        // A one-line box tells its change before it makes it: what the reader heard is its text
+        // once Qt is done.
         controlOf(object).heard = currentText(object);
+        hearOnceDone(object);
+    }
+}
+
+void AccessibleUpdates::hearOnceDone(QObject *object)
+{
+    QTimer::singleShot(0, this, [this, object = QPointer<QObject>(object)] {
+        if (object && m_controls.contains(object))
+            m_controls[object].heard = currentText(object);
+    });
+}
+
+// Qt's one-line box removes an emoji a half at a time and tells each, the first while its text
+// still holds the emoji: the two go as one removal, at the emoji's offset.
+bool AccessibleUpdates::takeHalf(QAccessibleTextRemoveEvent *event)
+{
+    const QString removed = event->textRemoved();
+    if (removed.size() != 1 || !removed[0].isSurrogate())
+        return false;
+    QObject *object = event->object();
+    const QChar unit = removed[0];
+    const int character =
+        unit.isHighSurrogate() ? characterOf(currentText(object), event->changePosition()) : -1;
+    if (m_half.object != object || m_half.unit.isHighSurrogate() == unit.isHighSurrogate()) {
+        m_half = {object, unit, character};
+        return true;
+    }
+    const Half first = std::exchange(m_half, {});
+    QAccessibleTextRemoveEvent told(object, std::max(character, first.character),
+                                    unit.isHighSurrogate() ? QString(unit) + first.unit
+                                                           : QString(first.unit) + unit);
+    controlOf(object).held &= ~Text;
+    pass(&told);
+    hearOnceDone(object);
+    return true;
 }
 
 void AccessibleUpdates::tellText(QObject *object)

@@ -55,11 +55,20 @@ private:
     void take(QAccessibleEvent *event);
     void tell(bool focusedToo);
     void tellText(QObject *object);
+    bool takeHalf(QAccessibleTextRemoveEvent *event);
+    void hearOnceDone(QObject *object); // what the reader heard, once Qt's change is done
 
     static inline int s_programWrites = 0;
     static inline AccessibleUpdates *s_instance = nullptr;
     QHash<QObject *, Control> m_controls;
     QPointer<QObject> m_focus; // the object of the last Focus told
+    // Half an emoji the user's key removed, and the emoji's offset once its first half is told.
+    struct Half {
+        QPointer<QObject> object;
+        QChar unit;
+        int character = -1;
+    };
+    Half m_half;
     QTimer m_timer;
 };
 
