@@ -888,6 +888,27 @@ private slots:
         }
     }
 
+    // Right-to-left text in the report: each character where it is drawn, however the line
+    // runs.
+    void rightToLeftCharactersAreWhereTheyAreDrawn()
+    {
+        QWidget *widget = child("Text2");
+        m_form->reportBox()->setText(QString::fromUtf8("0: שלום\r\n1: 7"));
+        widget->repaint();
+        QAccessibleTextInterface *chars =
+            QAccessible::queryAccessibleInterface(widget)->textInterface();
+        const QRect inside(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+        for (int offset = 3; offset < 7; ++offset) {
+            const QRect rect = chars->characterRect(offset);
+            QVERIFY2(inside.contains(rect) && rect.width() > 0,
+                     qPrintable(QStringLiteral("offset %1 at %2 %3")
+                                    .arg(offset)
+                                    .arg(rect.x())
+                                    .arg(rect.width())));
+            QCOMPARE(chars->offsetAtPoint(rect.center()), offset);
+        }
+    }
+
     // A range of a box's text, as a reader asks for it: the offsets clamped to the text, an end
     // before the start an empty range. The report's breaks read as one character each.
     void aReaderReadsARange_data()

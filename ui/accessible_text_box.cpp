@@ -178,8 +178,10 @@ QRect AccessibleTextBox::characterRect(int offset) const
     const QRect at = box->cursorRect(cursor);
     cursor.movePosition(QTextCursor::NextCharacter);
     const QRect next = box->cursorRect(cursor);
-    const int width = next.top() == at.top() ? next.left() - at.left() : 0;
-    return {box->viewport()->mapToGlobal(at.topLeft()), QSize(width, height)};
+    // Right to left, the character lies left of where it starts.
+    const int left = next.top() == at.top() ? std::min(at.left(), next.left()) : at.left();
+    const int width = next.top() == at.top() ? std::abs(next.left() - at.left()) : 0;
+    return {box->viewport()->mapToGlobal(QPoint(left, at.top())), QSize(width, height)};
 }
 
 void AccessibleTextBox::measure(QLineEdit *edit, const QString &text, int height) const
@@ -220,8 +222,13 @@ int AccessibleTextBox::offsetAtPoint(const QPoint &point) const
     if (QLineEdit *edit = line())
         return characterOf(edit->text(), edit->cursorPositionAt(edit->mapFromGlobal(point)));
     ReportBox *box = report();
-    return characterOf(box->toPlainText(),
-                       box->cursorForPosition(box->viewport()->mapFromGlobal(point)).position());
+    const int at =
+        characterOf(box->toPlainText(),
+                    box->cursorForPosition(box->viewport()->mapFromGlobal(point)).position());
+    // The nearest place between two characters: right to left, the one before it lies there.
+    return at > 0 && !characterRect(at).contains(point) && characterRect(at - 1).contains(point)
+               ? at - 1
+               : at;
 }
 
 void AccessibleTextBox::replaceText(int startOffset, int endOffset, const QString &text)
