@@ -608,7 +608,12 @@ class Driver:
             self.figures["hand"] += 1
             edits_report = key not in NAVIGATION
         elif kind == "type":
-            self.xdotool("type", "--delay", 4, "--", step[1])
+            # A line break as the Return key: xdotool types it as Linefeed, which Qt ignores.
+            for n, line in enumerate(step[1].split("\n")):
+                if n:
+                    self.xdotool("key", "Return")
+                if line:
+                    self.xdotool("type", "--delay", 4, "--", line)
             self.figures["hand"] += 1
             # A line break is Return, which presses a focused button.
             edits_report = True
