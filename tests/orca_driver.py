@@ -374,12 +374,16 @@ def tab_at_3s(velorand, speech):
     return failures
 
 
+def into_games_box(velorand, speech):
+    """Shift+Tab from Start into the games box, with what Orca says; the box's text."""
+    pressed = tab_to(velorand, velorand.games, "shift+Tab")
+    show("Shift+Tab into the games box:", pressed, speech.wait_quiet(pressed))
+    return velorand.games.queryText()
+
+
 def word_moves(velorand, speech):
     failures = []
-    games = velorand.games
-    text = games.queryText()
-    pressed = tab_to(velorand, games, "shift+Tab")
-    show("Shift+Tab into the games box:", pressed, speech.wait_quiet(pressed))
+    text = into_games_box(velorand, speech)
 
     def move(title, key, caret_after):
         pressed = press_with_ctrl(key)
@@ -483,10 +487,7 @@ def paste(text):
 
 def emoji_moves(velorand, speech):
     failures = []
-    games = velorand.games
-    text = games.queryText()
-    pressed = tab_to(velorand, games, "shift+Tab")
-    show("Shift+Tab into the games box:", pressed, speech.wait_quiet(pressed))
+    text = into_games_box(velorand, speech)
     xdotool("key", "ctrl+a")
     before = text.getText(0, -1)
     owner, pressed = paste(EMOJI_TEXT)

@@ -178,9 +178,10 @@ QRect AccessibleTextBox::characterRect(int offset) const
     const QRect at = box->cursorRect(cursor);
     cursor.movePosition(QTextCursor::NextCharacter);
     const QRect next = box->cursorRect(cursor);
-    // Right to left, the character lies left of where it starts.
-    const int left = next.top() == at.top() ? std::min(at.left(), next.left()) : at.left();
-    const int width = next.top() == at.top() ? std::abs(next.left() - at.left()) : 0;
+    // Right to left, the character lies left of where it starts; at a line's end it has no width.
+    const bool sameLine = next.top() == at.top();
+    const int left = sameLine ? std::min(at.left(), next.left()) : at.left();
+    const int width = sameLine ? std::abs(next.left() - at.left()) : 0;
     return {box->viewport()->mapToGlobal(QPoint(left, at.top())), QSize(width, height)};
 }
 
