@@ -304,6 +304,9 @@ def map_typed_characters():
     x11.XFree(mapped)
     wanted = sorted({keysym_of(c) for text in ODD_TEXTS for c in text if c != "\n"} -
                     set(keysyms))
+    if not wanted:
+        x11.XCloseDisplay(display)
+        return
     free = [k for k in range(count) if not any(keysyms[k * per.value:(k + 1) * per.value])]
     # Two to a free key, the second with Shift.
     if len(wanted) > 2 * len(free) or per.value < 2:
