@@ -154,6 +154,7 @@ private slots:
     void cleanup()
     {
         m_form.reset();
+        QAccessible::setActive(false);
         QApplication::setFont(m_font);
         QApplication::setPalette(m_palette);
         qApp->setStyleSheet(QString());
@@ -170,20 +171,29 @@ private slots:
         QTest::addColumn<qreal>("points");   // 0: the platform's
         QTest::addColumn<QString>("styleSheet");
         QTest::addColumn<bool>("whileOpen");
-        QTest::newRow("the platform's font") << QString() << 0.0 << QString() << false;
-        QTest::newRow("14 pt") << QString() << 14.0 << QString() << false;
-        QTest::newRow("20 pt") << QString() << 20.0 << QString() << false;
-        QTest::newRow("14 pt, set while open") << QString() << 14.0 << QString() << true;
+        // A screen reader listening, which reads the report as soon as it is told of a write.
+        QTest::addColumn<bool>("reader");
+        QTest::newRow("the platform's font") << QString() << 0.0 << QString() << false << false;
+        QTest::newRow("14 pt") << QString() << 14.0 << QString() << false << false;
+        QTest::newRow("20 pt") << QString() << 20.0 << QString() << false << false;
+        QTest::newRow("14 pt, set while open") << QString() << 14.0 << QString() << true << false;
+        QTest::newRow("14 pt, set while open, a reader listening")
+            << QString() << 14.0 << QString() << true << true;
         for (qreal points = 9.5; points <= 16; points += 0.25) {
             QTest::addRow("Liberation Sans %g pt", points)
-                << QStringLiteral("Liberation Sans") << points << QString() << false;
+                << QStringLiteral("Liberation Sans") << points << QString() << false << false;
         }
+        QTest::newRow("Liberation Sans 11 pt, a reader listening")
+            << QStringLiteral("Liberation Sans") << 11.0 << QString() << false << true;
         QTest::newRow("Liberation Sans 11 pt, set while open")
-            << QStringLiteral("Liberation Sans") << 11.0 << QString() << true;
+            << QStringLiteral("Liberation Sans") << 11.0 << QString() << true << false;
+        QTest::newRow("Liberation Sans 11 pt, set while open, a reader listening")
+            << QStringLiteral("Liberation Sans") << 11.0 << QString() << true << true;
         // A theme's style sheet that gives the box a frame 40 pixels thick.
         const QString thickFrame = QStringLiteral("QPlainTextEdit { border: 40px solid gray }");
-        QTest::newRow("a thick frame") << QString() << 0.0 << thickFrame << false;
-        QTest::newRow("a thick frame, set while open") << QString() << 0.0 << thickFrame << true;
+        QTest::newRow("a thick frame") << QString() << 0.0 << thickFrame << false << false;
+        QTest::newRow("a thick frame, set while open")
+            << QString() << 0.0 << thickFrame << true << false;
     }
     void wholeReportIsShown()
     {
@@ -191,6 +201,8 @@ private slots:
         QFETCH(qreal, points);
         QFETCH(QString, styleSheet);
         QFETCH(bool, whileOpen);
+        QFETCH(bool, reader);
+        QAccessible::setActive(reader);
         QFont font = QApplication::font();
         if (!family.isEmpty()) {
             font.setFamilies({family});
@@ -205,13 +217,23 @@ private slots:
         if (!whileOpen)
             setUp();
         newForm();
-        if (whileOpen)
+        if (whileOpen) {
             setUp();
+            // Qt posts a new application font to each window, and the box follows its window.
+            QTRY_COMPARE_WITH_TIMEOUT(m_form->font(), QApplication::font(m_form.get()),
+                                      kPatienceMs);
+        }
         constexpr int kSpins = 37;
         for (int spin = 0; spin < kSpins; ++spin)
             m_form->SpinTick();
         ReportBox *box = m_form->reportBox();
         const QString total = QStringLiteral("Total Games: %1").arg(kSpins);
+        if (reader) {
+            // What the reader reads brings the document up to the last write at once.
+            QAccessibleTextInterface *text =
+                QAccessible::queryAccessibleInterface(box)->textInterface();
+            QVERIFY(text->text(0, text->characterCount()).endsWith(total));
+        }
         QTRY_VERIFY_WITH_TIMEOUT(box->toPlainText().endsWith(total), kPatienceMs);
         QCOMPARE(box->document()->blockCount(), 51);
 
