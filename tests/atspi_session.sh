@@ -4,11 +4,19 @@
 # Runs a command with a screen reader's view of the desktop: a private D-Bus session, the
 # accessibility bus it starts on demand (at-spi-bus-launcher, and the registry on it) with
 # accessibility switched on, as a screen reader switches it on. Qt's applications in it report
-# to that bus. Use it inside an X session (tests/x11_session.sh), where Qt's AT-SPI bridge runs.
+# to that bus. The bus, what it activates (dconf among them) and the command have a home of
+# their own. Use it inside an X session (tests/x11_session.sh), where Qt's AT-SPI bridge runs.
 # Usage: atspi_session.sh command [args...]
 set -euo pipefail
 if [[ -z ${ATSPI_SESSION_INSIDE:-} ]]; then
-    ATSPI_SESSION_INSIDE=1 exec dbus-run-session -- "$0" "$@"
+    here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+    source "$here/scratch_home.sh"
+    scratch=$(mktemp -d)
+    trap 'rm -rf "$scratch"' EXIT
+    use_scratch_home "$scratch"
+    status=0
+    ATSPI_SESSION_INSIDE=1 dbus-run-session -- "$0" "$@" || status=$?
+    exit "$status"
 fi
 dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus \
     org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled \

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 The Velorand developers
 # SPDX-License-Identifier: MIT
-# Runs a command as a client of its own headless Wayland compositor on a private socket, on
-# Qt's wayland platform: Weston unless told, or --compositor=kwin_wayland (Plasma's, on a
+# Runs a command as a client of its own headless Wayland compositor on a private socket and a
+# session bus of its own, everything in it with a home and XDG folders of its own
+# (tests/scratch_home.sh), on Qt's wayland platform: Weston unless told, or --compositor=kwin_wayland (Plasma's, on a
 # 1920x1080 virtual output), --compositor=mutter (GNOME's) or --compositor=sway. Two things of
 # a container rather than a desktop: sway refuses to run as root, so as root it runs as the
 # unprivileged user nobody; /usr/bin/kwin_wayland carries the file capability cap_sys_resource,
@@ -15,6 +16,8 @@
 # WAYLAND_TRACE; its other standard error is passed on once it ends.
 # Usage: wayland_session.sh [--compositor=NAME] [--trace] command [args...]
 set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$here/scratch_home.sh"
 compositor=weston
 trace=false
 while (($#)); do
@@ -37,7 +40,9 @@ cleanup() {
     rm -rf "$scratch"
 }
 trap cleanup EXIT
-# A session bus of its own, for the compositors that need one, ended with the session.
+use_scratch_home "$scratch/user"
+# A session bus of its own, ended with the session: the compositors that need one claim their
+# names on it, and the command finds no bus of the caller's.
 start_bus() {
     dbus-daemon --session --fork --address="unix:path=$scratch/bus" --print-pid=3 3>"$scratch/bus.pid"
     bus=$(cat "$scratch/bus.pid")
@@ -49,7 +54,8 @@ unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
 
 case $compositor in
 weston)
-    HOME=$scratch XDG_CONFIG_HOME=$scratch/config weston --backend=headless-backend.so \
+    start_bus
+    weston --backend=headless-backend.so \
         --socket="$socket" --idle-time=0 >"$log" 2>&1 &
     ;;
 kwin_wayland)
@@ -57,13 +63,13 @@ kwin_wayland)
     mkdir "$scratch/bin"
     cp "$(command -v kwin_wayland)" "$scratch/bin/kwin_wayland"
     start_bus
-    HOME=$scratch XDG_CONFIG_HOME=$scratch/config "$scratch/bin/kwin_wayland" \
+    "$scratch/bin/kwin_wayland" \
         --virtual --width 1920 --height 1080 --socket "$socket" --no-lockscreen \
         --no-global-shortcuts --no-kactivities >"$log" 2>&1 &
     ;;
 mutter)
     start_bus
-    HOME=$scratch XDG_CONFIG_HOME=$scratch/config mutter --headless --wayland \
+    mutter --headless --wayland \
         --no-x11 --wayland-display="$socket" --virtual-monitor 1920x1080 >"$log" 2>&1 &
     ;;
 sway)

@@ -6,11 +6,15 @@
 # Xfce's and GNOME's), on Qt's xcb platform whatever the caller's
 # environment says. Exits with the command's status. Any number of sessions can run at once:
 # each Xvfb picks a free display itself (-displayfd). The command finds the server's process
-# id in X11_SESSION_SERVER_PID, and X11_SESSION_WM is set when a window manager runs. Each
+# id in X11_SESSION_SERVER_PID, and X11_SESSION_WM is set when a window manager runs. The
+# session has a D-Bus session bus of its own, and everything in it a home and XDG folders of
+# its own (tests/scratch_home.sh), removed at its end. Each
 # start-up wait guards against a server that never comes, not against a slow machine: it
 # gives up after a minute.
 # Usage: x11_session.sh [--wm[=NAME]] [--screen WxHxD] -- command [args...]
 set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$here/scratch_home.sh"
 wm=
 screen=1920x1080x24
 while (($#)); do
@@ -45,6 +49,7 @@ cleanup() {
     rm -rf "$scratch"
 }
 trap cleanup EXIT
+use_scratch_home "$scratch/user"
 
 # Xvfb picks a free display itself and writes its number to the pipe once it accepts clients.
 # Without -noreset it would reset whenever its last client leaves, and a client that came
@@ -61,8 +66,14 @@ unset WAYLAND_DISPLAY
 wait_until server_answers || true
 xprop -root >/dev/null || { echo "Xvfb on $DISPLAY does not answer" >&2; cat "$scratch/xvfb.log" >&2; exit 1; }
 
+# A session bus of its own: KWin and mutter claim their names on it, xfwm4 reads its settings
+# through the xfconfd it starts, and a client finds no bus of the caller's (nor starts one for
+# the display by itself, as libdbus does for a client without a bus).
+dbus-daemon --session --fork --address="unix:path=$scratch/bus" --print-pid=3 3>"$scratch/bus.pid"
+pids+=("$(cat "$scratch/bus.pid")")
+export DBUS_SESSION_BUS_ADDRESS=unix:path=$scratch/bus
+
 if [[ -n $wm ]]; then
-    # Each in a home of its own, so that no settings of the user's reach it.
     case $wm in
     openbox) wm_command=(openbox --sm-disable) ;;
     kwin_x11) wm_command=(kwin_x11) ;;
@@ -70,14 +81,7 @@ if [[ -n $wm ]]; then
     mutter) wm_command=(mutter --x11 --sm-disable) ;;
     *) echo "x11_session.sh: no window manager $wm" >&2; exit 2 ;;
     esac
-    # A session bus of its own: KWin and mutter claim their names on it, and xfwm4 reads its
-    # settings through the xfconfd it starts; none of them reaches the caller's bus.
-    dbus-daemon --session --fork --address="unix:path=$scratch/bus" --print-pid=3 \
-        3>"$scratch/bus.pid"
-    pids+=("$(cat "$scratch/bus.pid")")
-    export DBUS_SESSION_BUS_ADDRESS=unix:path=$scratch/bus
-    HOME=$scratch XDG_CONFIG_HOME=$scratch/config NO_AT_BRIDGE=1 "${wm_command[@]}" \
-        >"$scratch/wm.log" 2>&1 &
+    NO_AT_BRIDGE=1 "${wm_command[@]}" >"$scratch/wm.log" 2>&1 &
     pids+=($!)
     # A window manager announces itself on the root window.
     wait_until wm_announced ||
