@@ -14,7 +14,7 @@ for package in g++ cmake qt6-base-dev libqt6svg6 libxcb1-dev qt6-wayland fonts-l
     has "$run_list" "$package" || { echo "./run does not install $package" >&2; exit 1; }
 done
 for package in libgtest-dev libbenchmark-dev xvfb openbox weston valgrind lintian dpkg-dev orca \
-    speech-dispatcher xdotool stress-ng appstream; do
+    speech-dispatcher xdotool stress-ng appstream g++-mingw-w64-x86-64-posix wine64 googletest; do
     ! has "$run_list" "$package" || { echo "./run installs the test tool $package" >&2; exit 1; }
     has "$test_list" "$package" || { echo "./test does not install $package" >&2; exit 1; }
 done
