@@ -155,6 +155,13 @@ if(XVFB AND XPROP)
     # GNOME's platform theme, as every GNOME desktop loads it.
     add_test(NAME session.gtk3_theme
              COMMAND ${x11_session} -- env QT_QPA_PLATFORMTHEME=gtk3 $<TARGET_FILE:desktop_test>)
+    # And on a screen reader user's GNOME desktop: accessibility switched on, Qt's bridge
+    # reading the window.
+    if(DBUS_RUN_SESSION)
+        add_test(NAME session.gtk3_theme_with_reader
+                 COMMAND ${x11_session} -- ${atspi_session} env QT_QPA_PLATFORMTHEME=gtk3
+                         $<TARGET_FILE:desktop_test>)
+    endif()
     if(OPENBOX AND WMCTRL)
         add_test(NAME session.wm_close_button
                  COMMAND ${x11_session} --wm -- $<TARGET_FILE:window_session> wm-close)
