@@ -20,11 +20,13 @@
 //                     of Qt's own title bar asks; fullscreen, as KWin's window menu or a sway
 //                     binding sets it, or as the window asks elsewhere), twice; each time the
 //                     compositor's state is left at once and the window stands 977x873
-//   late-extents PRESS X Y
+//   late-extents PRESS X Y [zero-answer]
 //                     on X11 under a window manager that answers no frame request (one faked
-//                     on the root window, with nothing behind it): after PRESS (key, button or
-//                     none) on the window, another client sets its frame late; the client area
-//                     then stands within 1 px of (X, Y), and where it stood after a press
+//                     on the root window, with nothing behind it), or with zero-answer one
+//                     that answers it at once with no frame (0, 0, 0, 0), as mutter 48 does:
+//                     after PRESS (key, button or none) on the window, another client sets its
+//                     frame late; the client area then stands within 1 px of (X, Y), and where
+//                     it stood after a press
 //   scale-change [READER...]
 //                     on Wayland (sway or mutter, under wayland_session.sh --trace): the
 //                     screen's scale goes from 1 to 2 during a run with the focus in the
@@ -64,6 +66,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -835,7 +838,7 @@ protected:
     }
 };
 
-int lateExtents(Form1 &window, const QString &press, QPointF expected)
+int lateExtents(Form1 &window, const QString &press, QPointF expected, bool zeroAnswer)
 {
     const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     const QStringList presses = {QStringLiteral("key"), QStringLiteral("button"),
@@ -850,9 +853,17 @@ int lateExtents(Form1 &window, const QString &press, QPointF expected)
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, root,
                         internAtom(connection, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 32, 1,
                         &root);
+    const std::array<xcb_atom_t, 2> supported = {
+        extentsAtom, internAtom(connection, "_NET_REQUEST_FRAME_EXTENTS")};
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, root,
-                        internAtom(connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 32, 1,
-                        &extentsAtom);
+                        internAtom(connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 32,
+                        zeroAnswer ? 2 : 1, supported.data());
+    if (zeroAnswer) {
+        // The answer to the request the window makes before it is first shown, there already.
+        const std::array<std::uint32_t, 4> none = {0, 0, 0, 0};
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xcb_window_t(window.winId()),
+                            extentsAtom, XCB_ATOM_CARDINAL, 32, 4, none.data());
+    }
     xcb_flush(connection);
 
     window.show();
@@ -988,9 +999,10 @@ int main(int argc, char *argv[])
         return placement(window, std::stod(argv[2]), std::stod(argv[3]));
     if (mode == "clipboard")
         return clipboard(window);
-    if (mode == "late-extents" && argc == 5)
+    if (mode == "late-extents" &&
+        (argc == 5 || (argc == 6 && std::string(argv[5]) == "zero-answer")))
         return lateExtents(window, QString::fromLocal8Bit(argv[2]),
-                           QPointF(std::stod(argv[3]), std::stod(argv[4])));
+                           QPointF(std::stod(argv[3]), std::stod(argv[4])), argc == 6);
     if (mode == "compositor-whole" && argc == 3)
         return compositorWhole(window, QString::fromLocal8Bit(argv[2]));
     if (mode == "no-maximise")
@@ -1050,7 +1062,8 @@ int main(int argc, char *argv[])
         std::fprintf(stderr,
                      "usage: window_session quit|close|wm-close|finish [GAMES]|placement X Y|"
                      "screenshot FILE|clipboard|no-maximise|stays-whole STATE|"
-                     "compositor-whole STATE|late-extents PRESS X Y|scale-change [READER...]\n");
+                     "compositor-whole STATE|late-extents PRESS X Y [zero-answer]|scale-change "
+                     "[READER...]\n");
         return 2;
     }
     window.setText(Text3, "");

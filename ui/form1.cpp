@@ -405,10 +405,12 @@ void Form1::LoadWindow()
     // An unmapped X11 window is placed by its client area: the frame's edges go on top.
     move(extents ? corner + QPoint(extents->left(), extents->top()) : corner);
 
-    // A window manager that does not answer the request (KWin) tells the frame only as it
-    // frames the window, right after it is mapped: the window is moved once then, before the
-    // user can reach it, so that the frame stands centred as elsewhere.
-    if (!extents && QGuiApplication::platformName() == QLatin1String("xcb")) {
+    // A window manager that does not answer the request (KWin), or answers it with no frame
+    // at all and sets the real one later (mutter 48), tells the frame only as it frames the
+    // window, right after it is mapped: the window is moved once then, before the user can
+    // reach it, so that the frame stands centred as elsewhere.
+    if ((!extents || extents->isNull()) &&
+        QGuiApplication::platformName() == QLatin1String("xcb")) {
         auto *watcher = new FrameExtentsWatcher(this);
         connect(watcher, &FrameExtentsWatcher::extentsKnown, this, [this, watcher](QMargins frame) {
             windowHandle()->setPosition(centredCorner(size().grownBy(frame)) +
