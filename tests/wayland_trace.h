@@ -49,11 +49,12 @@ public:
     }
 
 private:
-    // One request: "[12.345]  -> interface@id.request(arguments)".
+    // One request: "[12.345]  -> interface@id.request(arguments)", as libwayland logs it up to
+    // 1.22; from 1.23 "interface#id", after the name of the request's queue when it has one.
     void read(const QString &line)
     {
-        static const QRegularExpression request(
-            QStringLiteral(R"(^\[\s*[0-9.]+\]\s+-> (\w+)@(\d+)\.(\w+)\((.*)\)$)"));
+        static const QRegularExpression request(QStringLiteral(
+            R"(^\[\s*[0-9.]+\]\s+(?:\{[^}]*\}\s+)?-> (\w+)[@#](\d+)\.(\w+)\((.*)\)$)"));
         const QRegularExpressionMatch match = request.match(line);
         if (!match.hasMatch())
             return;
@@ -91,7 +92,7 @@ private:
             }
         } else if (interface == QLatin1String("wl_shm_pool") &&
                    name == QLatin1String("create_buffer")) {
-            // new id wl_buffer@ID, offset, width, height, stride, format
+            // new id wl_buffer@ID (#ID), offset, width, height, stride, format
             m_buffers[numbers.value(0)] = QSize(numbers.value(2), numbers.value(3));
         } else if (interface == QLatin1String("wl_surface") && m_surfaces.contains(id)) {
             if (name == QLatin1String("set_buffer_scale"))
