@@ -8,6 +8,8 @@
 //   finish [GAMES]    plays a run of GAMES games (1000 unless given) to its finish transition
 //   placement X Y     the window's frame stands within 1 px of (X, Y) once it is mapped, and
 //                     the X server holds its icon (_NET_WM_ICON)
+//   placement centred the same, the frame centred on the screen by the frame the window
+//                     manager sets, whatever it is (its size changes between KWin's releases)
 //   screenshot FILE   plays the default run to its end and saves the window as the display
 //                     shows it (scripts/screenshot)
 //   no-maximise       under a window manager: the window's hints offer no maximise, by button
@@ -67,6 +69,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -140,6 +143,8 @@ std::optional<QRect> serverFrame(const Form1 &window)
     return client.adjusted(-field(0), -field(2), field(1), field(3));
 }
 
+// `x` and `y` NaN: the frame stands centred on the screen, whatever frame the window manager
+// put around the window, so long as it put one.
 int placement(Form1 &window, double x, double y)
 {
     window.show();
@@ -147,11 +152,17 @@ int placement(Form1 &window, double x, double y)
         return fail("the window was never exposed");
     // A window manager frames the window after mapping it, and one that tells the frame only
     // then has the window moved once more: wait for the frame to stand where it should.
+    const bool centred = std::isnan(x) || std::isnan(y);
+    const QSize screen = QGuiApplication::primaryScreen()->size();
     std::optional<QRect> frame;
     const bool placed = QTest::qWaitFor(
         [&] {
             frame = serverFrame(window);
-            return frame && qAbs(frame->x() - x) <= 1 && qAbs(frame->y() - y) <= 1;
+            if (!frame || (centred && frame->size() == window.size()))
+                return false;
+            const double left = centred ? (screen.width() - frame->width()) / 2.0 : x;
+            const double top = centred ? (screen.height() - frame->height()) / 2.0 : y;
+            return qAbs(frame->x() - left) <= 1 && qAbs(frame->y() - top) <= 1;
         },
         kPatienceMs);
     if (!frame)
@@ -341,7 +352,9 @@ bool kwinFullScreen(const QString &name)
     QFile script(folder.filePath(QStringLiteral("fullscreen.js")));
     if (!folder.isValid() || !script.open(QIODevice::WriteOnly))
         return false;
-    script.write("var windows = workspace.clientList();\n"
+    // KWin 6 lists its windows in windowList(), KWin 5 in clientList().
+    script.write("var windows = workspace.windowList ? workspace.windowList()\n"
+                 "                                   : workspace.clientList();\n"
                  "for (var i = 0; i < windows.length; ++i) {\n"
                  "    if (windows[i].caption == 'Velorand')\n"
                  "        windows[i].fullScreen = true;\n"
@@ -357,8 +370,18 @@ bool kwinFullScreen(const QString &name)
                      qPrintable(id.error().message()));
         return false;
     }
-    QDBusInterface loaded(service, QStringLiteral("/%1").arg(id.value()),
-                          QStringLiteral("org.kde.kwin.Script"));
+    // The loaded script's object: /Scripting/Script<id> in KWin 6, /<id> in KWin 5, as KWin's
+    // own tree of objects lists it.
+    const auto children = [&](const QString &path) {
+        QDBusInterface node(service, path, QStringLiteral("org.freedesktop.DBus.Introspectable"));
+        const QDBusReply<QString> xml = node.call(QStringLiteral("Introspect"));
+        return xml.isValid() ? xml.value() : QString();
+    };
+    QString path = QStringLiteral("/%1").arg(id.value());
+    if (children(QStringLiteral("/Scripting"))
+            .contains(QStringLiteral("<node name=\"Script%1\"").arg(id.value())))
+        path = QStringLiteral("/Scripting/Script%1").arg(id.value());
+    QDBusInterface loaded(service, path, QStringLiteral("org.kde.kwin.Script"));
     const QDBusReply<void> ran = loaded.call(QStringLiteral("run"));
     if (!ran.isValid())
         std::fprintf(stderr, "window_session: KWin did not run the script: %s\n",
@@ -995,6 +1018,8 @@ int main(int argc, char *argv[])
     installAccessibility(); // as the program does before it makes its window
     Form1 window;
 
+    if (mode == "placement" && argc == 3 && argv[2] == std::string("centred"))
+        return placement(window, std::nan(""), std::nan(""));
     if (mode == "placement" && argc == 4)
         return placement(window, std::stod(argv[2]), std::stod(argv[3]));
     if (mode == "clipboard")
@@ -1062,7 +1087,8 @@ int main(int argc, char *argv[])
         std::fprintf(stderr,
                      "usage: window_session quit|close|wm-close|finish [GAMES]|placement X Y|"
                      "screenshot FILE|clipboard|no-maximise|stays-whole STATE|"
-                     "compositor-whole STATE|late-extents PRESS X Y [zero-answer]|scale-change "
+                     "placement centred|compositor-whole STATE|late-extents PRESS X Y "
+                     "[zero-answer]|scale-change "
                      "[READER...]\n");
         return 2;
     }
