@@ -321,15 +321,21 @@ int staysWhole(Form1 &window, const QString &state)
 }
 
 // The states the platform reports for a window, as its compositor or window manager set them,
-// in order. Seen before the window's own slots run: they may leave a state at once.
+// in order, and those the window then asks itself. Made before the window is first shown, it
+// hears each change before the window's own slots, which may leave a state at once: by the new
+// state Qt tells, and by the window's state at the spontaneous event that follows (from Qt 6.8
+// the window has left it by then; Qt 6.4 may tell the state by that event alone).
 class ReportedStates : public QObject {
 public:
     explicit ReportedStates(QWindow *window)
         : m_window(window)
     {
+        connect(window, &QWindow::windowStateChanged, this, &ReportedStates::told);
         window->installEventFilter(this);
     }
     QList<Qt::WindowStates> states;
+    // Set while the session itself asks for a state, whose change is not the platform's.
+    bool asking = false;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -341,6 +347,12 @@ protected:
     }
 
 private:
+    void told(Qt::WindowState state)
+    {
+        if (!asking)
+            states.append(state);
+    }
+
     QWindow *m_window;
 };
 
@@ -397,16 +409,16 @@ int compositorWhole(Form1 &window, const QString &state)
 {
     const QString compositor = qEnvironmentVariable("WAYLAND_SESSION_COMPOSITOR");
     window.show();
+    QWindow *handle = window.windowHandle();
+    ReportedStates reported(handle);
     if (!QTest::qWaitForWindowExposed(&window, kPatienceMs))
         return fail("the window was never exposed");
-    QWindow *handle = window.windowHandle();
     const QSize whole(977, 873);
     // Active once the compositor manages it, as a user finds it.
     if (!QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == handle; }, kPatienceMs))
         return fail("the window was never active");
     if (!QTest::qWaitFor([&] { return window.size() == whole; }, kPatienceMs))
         return fail("the window never stood 977x873");
-    ReportedStates reported(handle);
     const Qt::WindowState asked =
         state == QLatin1String("fullscreen") ? Qt::WindowFullScreen : Qt::WindowMaximized;
     constexpr Qt::WindowStates kSizeChanging = Qt::WindowMaximized | Qt::WindowFullScreen;
@@ -414,7 +426,9 @@ int compositorWhole(Form1 &window, const QString &state)
         const qsizetype before = reported.states.size();
         if (asked == Qt::WindowMaximized) {
             // What the maximise button of Qt's own title bar does (the bradient decoration).
+            reported.asking = true;
             handle->setWindowStates(handle->windowStates() ^ Qt::WindowMaximized);
+            reported.asking = false;
         } else if (compositor == QLatin1String("kwin_wayland")) {
             if (!kwinFullScreen(QStringLiteral("velorand-fullscreen-%1").arg(round)))
                 return fail("KWin did not take the script");
@@ -424,7 +438,9 @@ int compositorWhole(Form1 &window, const QString &state)
                           {QStringLiteral("[title=\"^Velorand$\"] fullscreen enable")}))
                 return fail("swaymsg failed");
         } else {
+            reported.asking = true;
             handle->setWindowStates(handle->windowStates() | Qt::WindowFullScreen);
+            reported.asking = false;
         }
         const auto seen = [&] {
             for (qsizetype n = before; n < reported.states.size(); ++n) {
@@ -619,16 +635,23 @@ void printTree(const char *when, const QStringList &tree)
 // left and came back, the focus came back to the report and moves by Tab, and the total's name
 // is told once a second (3 s the loose bound of a loaded machine). `from` is the reader's first
 // line after the change.
+// Qt 6.4's Wayland platform keeps a window's buffer scale until the window moves to another
+// screen, and the program makes its window anew at a new scale; Qt 6.8 follows by itself.
+constexpr bool kMadeAnew = QT_VERSION < QT_VERSION_CHECK(6, 8, 0);
+
 int readerFollows(Reader &reader, const QStringList &before, qsizetype from)
 {
     const QString frame = QStringLiteral("Velorand");
-    const qsizetype left = reader.waitForEvent(QStringLiteral("window:deactivate"), frame, from);
-    const qsizetype back =
-        left < 0 ? -1 : reader.waitForEvent(QStringLiteral("window:activate"), frame, left);
-    if (back < 0)
-        return fail("the reader was not told that the window left and came back");
-    if (reader.waitForEvent(QStringLiteral("focus:"), QStringLiteral("Statistics"), back) < 0)
-        return fail("the reader was not told that the focus came back to the report");
+    if (kMadeAnew) {
+        const qsizetype left =
+            reader.waitForEvent(QStringLiteral("window:deactivate"), frame, from);
+        const qsizetype back =
+            left < 0 ? -1 : reader.waitForEvent(QStringLiteral("window:activate"), frame, left);
+        if (back < 0)
+            return fail("the reader was not told that the window left and came back");
+        if (reader.waitForEvent(QStringLiteral("focus:"), QStringLiteral("Statistics"), back) < 0)
+            return fail("the reader was not told that the focus came back to the report");
+    }
     const std::optional<QStringList> after = reader.tree();
     if (after)
         printTree("reads after the change", *after);
@@ -741,19 +764,23 @@ int scaleChange(Form1 &window, const QStringList &readerCommand)
     const bool crisp = QTest::qWaitFor(
         [&] {
             drawn = trace.toplevel(QStringLiteral("Velorand"));
-            return drawn && drawn->bufferScale == 2 && !drawn->geometry.isEmpty() &&
-                   drawn->buffer == drawn->geometry * 2;
+            return drawn && drawn->drawnAt(2);
         },
         kPatienceMs);
     if (!drawn)
         return fail("no toplevel titled Velorand in the trace");
     std::printf("under %s at scale %g: the window's surface %d has buffer scale %d, a %dx%d buffer "
-                "for its %dx%d geometry, app_id %s\n",
+                "for its %dx%d geometry (viewport %dx%d), app_id %s\n",
                 qPrintable(compositor), handle->screen()->devicePixelRatio(), drawn->surfaces,
                 drawn->bufferScale, drawn->buffer.width(), drawn->buffer.height(),
-                drawn->geometry.width(), drawn->geometry.height(), qPrintable(drawn->appId));
+                drawn->geometry.width(), drawn->geometry.height(), drawn->viewport.width(),
+                drawn->viewport.height(), qPrintable(drawn->appId));
     if (!crisp)
         return fail("the window does not draw at the new scale");
+    // Qt 6.4 keeps a window's buffer scale on the same screen: the program makes its window anew
+    // there. A later Qt draws the window it has at the new scale.
+    if (kMadeAnew ? drawn->surfaces < 2 : drawn->surfaces != 1)
+        return fail(kMadeAnew ? "the window was not made anew" : "the window was made anew");
     if (drawn->appId != QLatin1String("org.velorand.velorand"))
         return fail("the window lost its app_id");
 
@@ -786,12 +813,23 @@ int scaleChange(Form1 &window, const QStringList &readerCommand)
     if (handle->windowStates() != Qt::WindowNoState)
         return fail("the window's state changed");
 
-    const std::optional<WaylandTrace::Toplevel> canary = trace.toplevel(stock.windowTitle());
-    std::printf("the stock window: buffer scale %d, device pixel ratio %g\n",
-                canary ? canary->bufferScale : 0, stock.windowHandle()->devicePixelRatio());
-    if (!canary || canary->bufferScale != 1 || stock.windowHandle()->devicePixelRatio() != 1)
+    // A stock window beside it: on Qt 6.4 it stays at 1x (the fault the program mends for its
+    // own), on a later Qt it follows.
+    std::optional<WaylandTrace::Toplevel> canary;
+    const bool followed = QTest::qWaitFor(
+        [&] {
+            canary = trace.toplevel(stock.windowTitle());
+            return canary && canary->drawnAt(2) && stock.windowHandle()->devicePixelRatio() == 2;
+        },
+        kMadeAnew ? 0 : kPatienceMs);
+    std::printf("the stock window: buffer scale %d, viewport %dx%d, device pixel ratio %g\n",
+                canary ? canary->bufferScale : 0, canary ? canary->viewport.width() : 0,
+                canary ? canary->viewport.height() : 0, stock.windowHandle()->devicePixelRatio());
+    if (kMadeAnew && followed)
         return fail("a stock window follows the new scale: Qt now mends its own fault, and the "
-                    "program's ScreenScaleFollower can go");
+                    "program's ScreenScaleFollower need not be built for this Qt");
+    if (!kMadeAnew && !followed)
+        return fail("a stock window does not follow the new scale on this Qt");
     window.StopRun();
     return 0;
 }

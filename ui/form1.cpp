@@ -14,7 +14,9 @@
 #include "ui/frame_extents_watcher.h"
 #include "ui/frame_pacer.h"
 #include "ui/report_box.h"
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
 #include "ui/screen_scale_follower.h"
+#endif
 #include "ui/tick_source.h"
 #include "ui/window_layout.h"
 
@@ -378,7 +380,9 @@ void Form1::showEvent(QShowEvent *event)
         m_loaded = true;
         LoadWindow();
         connect(windowHandle(), &QWindow::windowStateChanged, this, &Form1::keepWindowWhole);
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
         new ScreenScaleFollower(this);
+#endif
     }
     QWidget::showEvent(event);
 }
