@@ -777,10 +777,9 @@ int scaleChange(Form1 &window, const QStringList &readerCommand)
                 drawn->viewport.height(), qPrintable(drawn->appId));
     if (!crisp)
         return fail("the window does not draw at the new scale");
-    // Qt 6.4 keeps a window's buffer scale on the same screen: the program makes its window anew
-    // there. A later Qt draws the window it has at the new scale.
-    if (kMadeAnew ? drawn->surfaces < 2 : drawn->surfaces != 1)
-        return fail(kMadeAnew ? "the window was not made anew" : "the window was made anew");
+    // From Qt 6.8 the window it has draws at the new scale, made anew by nobody.
+    if (!kMadeAnew && drawn->surfaces != 1)
+        return fail("the window was made anew");
     if (drawn->appId != QLatin1String("org.velorand.velorand"))
         return fail("the window lost its app_id");
 

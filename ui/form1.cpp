@@ -34,6 +34,8 @@ namespace velorand {
 
 namespace {
 
+// The window states in which a window manager or compositor gives the window another size.
+constexpr Qt::WindowStates kSizeChanging = Qt::WindowMaximized | Qt::WindowFullScreen;
 constexpr QColor kTileTextColor{255, 255, 0};
 constexpr QColor kCaptionTextColor{192, 192, 0};
 
@@ -380,6 +382,11 @@ void Form1::showEvent(QShowEvent *event)
         m_loaded = true;
         LoadWindow();
         connect(windowHandle(), &QWindow::windowStateChanged, this, &Form1::keepWindowWhole);
+        // On X11 the window manager gives the window back the geometry it had.
+        if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+            connect(windowHandle(), &QWindow::widthChanged, this, &Form1::keepWindowSize);
+            connect(windowHandle(), &QWindow::heightChanged, this, &Form1::keepWindowSize);
+        }
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
         new ScreenScaleFollower(this);
 #endif
@@ -433,10 +440,28 @@ void Form1::keepWindowWhole(Qt::WindowState)
     // Whoever asks, a desktop's menu, another program or the maximise button Qt's own Wayland
     // title bar draws whatever the window's hints say, the window leaves that state at once
     // and stands as it stood.
-    constexpr Qt::WindowStates kSizeChanging = Qt::WindowMaximized | Qt::WindowFullScreen;
     QWindow *window = windowHandle();
     if (window && (window->windowStates() & kSizeChanging))
         window->setWindowStates(window->windowStates() & ~kSizeChanging);
+}
+
+void Form1::keepWindowSize()
+{
+    // Out of those states the window's size is its own, but a compositor may still send
+    // another: sway 1.10 answers the window's leaving full screen with the whole output's size
+    // for the normal state, which Qt takes. The window takes its size back once Qt is done.
+    QWindow *window = windowHandle();
+    if (!window || (window->windowStates() & kSizeChanging) || window->size() == minimumSize())
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            QWindow *window = windowHandle();
+            if (window && !(window->windowStates() & kSizeChanging) &&
+                window->size() != minimumSize())
+                window->resize(minimumSize());
+        },
+        Qt::QueuedConnection);
 }
 
 template <typename Write> void Form1::handFocusOver(Write write, ControlId next)
