@@ -50,7 +50,10 @@ import sys
 import time
 
 import pyatspi
-from gi.repository import GLib
+from gi.repository import Atspi, GLib
+
+# A push button's role as this libatspi names it: "push button" up to 2.54, "button" from 2.56.
+PUSH_BUTTON = Atspi.role_get_name(pyatspi.ROLE_PUSH_BUTTON)
 
 # How long a wait lasts before it fails: a guard against a hang, far beyond what a loaded
 # 2-core machine needs.
@@ -165,7 +168,7 @@ def check(binary):
                     context.iteration(False)
                 time.sleep(0.05)
 
-        by_name.get(("push button", "Start")).queryAction().doAction(0)
+        by_name.get((PUSH_BUTTON, "Start")).queryAction().doAction(0)
         wait_for(lambda: report.queryText().getText(0, -1).endswith("Total Games: 3000"),
                  "the run did not reach 3000 games")
         whole = check_pieces(report, "report")
@@ -316,13 +319,13 @@ def pace(binary):
                                                "object:property-change:accessible-name")
         context = GLib.MainContext.default()
         games.queryEditableText().setTextContents("100000000")
-        by_name[("push button", "Start")].queryAction().doAction(0)
+        by_name[(PUSH_BUTTON, "Start")].queryAction().doAction(0)
         started = time.monotonic()
         while time.monotonic() < started + watched:
             while context.pending():
                 context.iteration(False)
             time.sleep(0.01)
-        stop = by_name[("push button", "Stop")]
+        stop = by_name[(PUSH_BUTTON, "Stop")]
         focused = [node.name for node in nodes
                    if node.getState().contains(pyatspi.STATE_FOCUSED)]
         expected = ["Stop"] if os.environ.get("X11_SESSION_WM") else []

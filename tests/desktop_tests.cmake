@@ -116,18 +116,19 @@ if(XVFB AND XPROP)
     endif()
     add_test(NAME session.placement_without_wm
              COMMAND ${x11_session} -- $<TARGET_FILE:window_session> placement 471.5 103.5)
-    # The desktops' own window managers and their frames: KWin's Breeze (0, 0, 41, 0), which
-    # tells the frame only once it frames the window; xfwm4's (5, 5, 29, 5); mutter's
+    # The desktops' own window managers and their frames: KWin's Breeze, which tells the frame
+    # only once it frames the window, centred by whatever frame it sets ((0, 0, 41, 0) in KWin
+    # 5.27, (1, 1, 36, 1) in 6.3, (0, 0, 36, 0) in 6.7); xfwm4's (5, 5, 29, 5); mutter's
     # (0, 0, 37, 0).
-    foreach(case "kwin_x11;KWIN_X11;471.5;83" "xfwm4;XFWM4;466.5;86.5" "mutter;MUTTER;471.5;85")
+    foreach(case "kwin_x11;KWIN_X11;centred" "xfwm4;XFWM4;466.5 86.5" "mutter;MUTTER;471.5 85")
         list(GET case 0 wm)
         list(GET case 1 tool)
-        list(GET case 2 x)
-        list(GET case 3 y)
+        list(GET case 2 where)
+        separate_arguments(where)
         if(${tool})
             add_test(NAME session.placement_under_${wm}
                      COMMAND ${x11_session} --wm=${wm} -- $<TARGET_FILE:window_session>
-                             placement ${x} ${y})
+                             placement ${where})
             # Made fullscreen or maximised by another program, the window stands whole where
             # it stood.
             if(WMCTRL)
@@ -151,6 +152,11 @@ if(XVFB AND XPROP)
                      COMMAND ${x11_session} -- $<TARGET_FILE:window_session>
                              late-extents ${press} ${x} ${y})
         endforeach()
+        # A window manager that answers the request at once with no frame and sets the real
+        # one as it frames the window (mutter 48): the zeros are not taken for the frame.
+        add_test(NAME session.late_frame_after_a_zero_answer
+                 COMMAND ${x11_session} -- $<TARGET_FILE:window_session>
+                         late-extents none 471.5 124 zero-answer)
     endif()
     # GNOME's platform theme, as every GNOME desktop loads it.
     add_test(NAME session.gtk3_theme
@@ -189,13 +195,16 @@ if(WESTON)
     add_test(NAME session.wayland_finish
              COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/wayland_session.sh
                      $<TARGET_FILE:window_session> finish 200)
-    # A paste from a Wayland clipboard nobody offers.
+    # A paste from a Wayland clipboard nobody offers; up to Qt 6.4.2, the canary of its crash.
+    set(wayland_pastes "pasteIntoTheReport:paste slot, nobody's clipboard"
+        "pasteIntoTheReport:paste slot, nobody's clipboard, during a run"
+        "pasteIntoTheGamesBox:paste slot, nobody's clipboard")
+    if(Qt6_VERSION VERSION_LESS 6.4.3)
+        list(APPEND wayland_pastes stockPlainTextEditStillCrashesOnAnEmptyPaste)
+    endif()
     add_test(NAME session.wayland_paste
              COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/wayland_session.sh $<TARGET_FILE:paste_test>
-                     "pasteIntoTheReport:paste slot, nobody's clipboard"
-                     "pasteIntoTheReport:paste slot, nobody's clipboard, during a run"
-                     "pasteIntoTheGamesBox:paste slot, nobody's clipboard"
-                     stockPlainTextEditStillCrashesOnAnEmptyPaste)
+                     ${wayland_pastes})
     if(VELORAND_SANITIZE)
         set_tests_properties(session.wayland_finish session.wayland_paste PROPERTIES ENVIRONMENT
             "${slow_unwind_lsan}")
@@ -327,16 +336,18 @@ endif()
 # Installation and the Debian package (not in the sanitizer build, whose binaries are not
 # meant to be shipped).
 if(NOT VELORAND_SANITIZE AND LINTIAN)
+    set(qt_plugins ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_PLUGINS})
     add_test(NAME install.files COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/install_test.sh install
-                                        ${PROJECT_BINARY_DIR})
+                                        ${PROJECT_BINARY_DIR} ${qt_plugins})
     add_test(NAME install.debian_package COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/install_test.sh
-                                                 package ${PROJECT_BINARY_DIR})
+                                                 package ${PROJECT_BINARY_DIR} ${qt_plugins})
     set_tests_properties(install.files install.debian_package PROPERTIES TIMEOUT 300)
 endif()
 
 # The set-up's package lists: ./run's without the test tools.
 add_test(NAME install.setup_lists COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/setup_test.sh
-                                          ${PROJECT_SOURCE_DIR}/scripts/setup)
+                                          ${PROJECT_SOURCE_DIR}/scripts/setup
+                                          ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_PLUGINS})
 
 # The window at scale factor 2 on a real X server of its own.
 add_executable(hidpi_test hidpi_test.cpp)

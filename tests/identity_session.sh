@@ -31,10 +31,11 @@ wait_for() {
 }
 
 if [[ -n ${WAYLAND_DISPLAY:-} ]]; then
-    # The client's side of the protocol, as libwayland logs it.
+    # The client's side of the protocol, as libwayland logs it: an object is interface@id up to
+    # libwayland 1.22, interface#id from 1.23.
     WAYLAND_DEBUG=client "$binary" 2>"$scratch/protocol" &
     program=$!
-    set_app_id() { grep -q 'xdg_toplevel@[0-9]*\.set_app_id(' "$scratch/protocol"; }
+    set_app_id() { grep -q 'xdg_toplevel[@#][0-9]*\.set_app_id(' "$scratch/protocol"; }
     wait_for set_app_id || { echo "the window never gave an app_id" >&2; exit 1; }
     given=$(grep -o 'set_app_id("[^"]*")' "$scratch/protocol" | head -1)
     echo "Wayland: $given"

@@ -5,10 +5,11 @@
 # and checks that the binary, the manual page, the menu entry, the metainfo and the icon land
 # where a desktop looks for them; the menu entry and metainfo must pass their validators, and
 # the package Debian's lintian without an error or a warning.
-# Usage: install_test.sh install|package <build-dir>
+# Usage: install_test.sh install|package <build-dir> <Qt's plugin folder>
 set -euo pipefail
 mode=$1
 build=$2
+qt_plugins=$3
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
@@ -24,7 +25,11 @@ package)
     [[ $(dpkg-deb --field "$deb" Package) == velorand ]]
     dpkg-deb --field "$deb" Depends | grep -q 'libqt6widgets6'
     dpkg-deb --field "$deb" Depends | grep -q 'fonts-liberation2'
-    dpkg-deb --field "$deb" Depends | grep -q 'libqt6svg6'
+    # The package that ships Qt's SVG image plugin here, which draws the window icon.
+    svg_plugin=$qt_plugins/imageformats/libqsvg.so
+    svg_package=$(dpkg-query --search "$svg_plugin" | cut -d: -f1)
+    dpkg-deb --field "$deb" Depends | grep -qE "(^|, )$svg_package(\b|$)" ||
+        { echo "the package does not depend on $svg_package, which ships $svg_plugin" >&2; exit 1; }
     # Qt's Wayland platform, which no Qt library brings with it.
     [[ $(dpkg-deb --field "$deb" Recommends) == qt6-wayland ]] ||
         { echo "the package does not recommend qt6-wayland" >&2; exit 1; }
@@ -34,6 +39,11 @@ package)
     fi
     lintian --fail-on error,warning --no-tag-display-limit "$deb" ||
         { echo "lintian reports an error or a warning" >&2; exit 1; }
+    # Built with Debian's hardening flags: lintian's notes name no missing one.
+    if lintian -I --no-tag-display-limit "$deb" | grep -E '^.: velorand: hardening-'; then
+        echo "the packaged binary lacks a hardening flag" >&2
+        exit 1
+    fi
     dpkg-deb -x "$deb" "$scratch"
     for doc in copyright changelog.gz; do
         [[ -f $scratch/usr/share/doc/velorand/$doc ]] || { echo "missing: $doc" >&2; exit 1; }
@@ -45,7 +55,7 @@ package)
     fi
     ;;
 *)
-    echo "usage: install_test.sh install|package <build-dir>" >&2
+    echo "usage: install_test.sh install|package <build-dir> <Qt's plugin folder>" >&2
     exit 2
     ;;
 esac
@@ -57,6 +67,7 @@ expected=(
     usr/share/metainfo/org.velorand.velorand.metainfo.xml
     usr/share/icons/hicolor/scalable/apps/org.velorand.velorand.svg
 )
+[[ $mode == package ]] && expected+=(usr/share/lintian/overrides/velorand)
 for file in "${expected[@]}"; do
     [[ -f $scratch/$file ]] || { echo "missing: $file" >&2; exit 1; }
 done

@@ -51,20 +51,20 @@ echo "platforms present: $(echo $present)"
 [[ -n $present && $named == "$present" ]] ||
     { echo "the message names other platforms than Qt's: $(echo $named)" >&2; exit 1; }
 
-# A warning Qt gives while it connects (here about the runtime folder's permissions) still
-# reaches the terminal once the platform stands and the window opens.
-runtime=$scratch/runtime
-mkdir -m 755 "$runtime"
+# A warning Qt gives while it starts its platform (here about an input plugin it cannot find,
+# named in QT_QPA_GENERIC_PLUGINS) still reaches the terminal once the platform stands and the
+# window opens.
 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_PLUGIN_PATH QT_QPA_PLATFORM=offscreen \
-    XDG_RUNTIME_DIR="$runtime" "$binary" >"$scratch/out" 2>"$scratch/err" &
+    QT_QPA_GENERIC_PLUGINS=velorand-nothing XDG_RUNTIME_DIR="$scratch" "$binary" \
+    >"$scratch/out" 2>"$scratch/err" &
 velorand=$!
 for _ in $(seq 600); do
-    grep -q 'wrong permissions on runtime directory' "$scratch/err" && break
+    grep -q 'velorand-nothing' "$scratch/err" && break
     kill -0 "$velorand" 2>/dev/null || break
     sleep 0.05
 done
 kill "$velorand" 2>/dev/null || true
 wait "$velorand" 2>/dev/null || true
-echo "a warning while it connects: stderr: $(cat "$scratch/err")"
-grep -q '^QStandardPaths: wrong permissions on runtime directory' "$scratch/err" ||
+echo "a warning while it starts: stderr: $(cat "$scratch/err")"
+grep -q '^No such plugin for spec "velorand-nothing"' "$scratch/err" ||
     { echo "the warning did not reach the terminal" >&2; exit 1; }

@@ -34,6 +34,10 @@ import sys
 import time
 
 import pyatspi
+from gi.repository import Atspi
+
+# A push button's role as this libatspi names it: "push button" up to 2.54, "button" from 2.56.
+PUSH_BUTTON = Atspi.role_get_name(pyatspi.ROLE_PUSH_BUTTON)
 
 # What a user is promised: a Tab's new focus named within 1 s, a word move heard within 0.3 s.
 # Each run prints its latencies beside those promises. The pass bounds are looser, so that a
@@ -146,7 +150,7 @@ class Velorand:
         by_name = {(node.getRoleName(), node.name): node for node in nodes}
         self.games = by_name.get(("text", "Number of Games to be played"))
         self.report = by_name.get(("text", "Statistics"))
-        self.buttons = {name: by_name.get(("push button", name))
+        self.buttons = {name: by_name.get((PUSH_BUTTON, name))
                         for name in ("Start", "Stop", "Reset", "Quit")}
         if self.games is None or self.report is None or None in self.buttons.values():
             fail("the games box, the report or a button is missing on the accessibility bus")

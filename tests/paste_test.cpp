@@ -7,9 +7,9 @@
 // text is pasted. Run it under tests/x11_session.sh, or under tests/wayland_session.sh for the
 // keys on an empty Wayland clipboard.
 //
-// The canary: Qt 6.4.2's own QPlainTextEdit crashes on such an empty paste (its
-// QWidgetTextControl::insertFromMimeData reads the first of no formats). Once a Qt without the
-// fault is in use, the canary fails and says so.
+// The canary, built for Qt up to 6.4.2 alone, as the program's guard is: Qt's own
+// QPlainTextEdit crashes on such an empty paste there (its QWidgetTextControl::insertFromMimeData
+// reads the first of no formats). Should that Qt not crash, the canary fails and says so.
 #include "patience.h"
 #include "ui/form1.h"
 #include "ui/report_box.h"
@@ -70,6 +70,7 @@ void paste(QWidget *box, QWidget *surface, Way way)
     }
 }
 
+#if QT_VERSION < QT_VERSION_CHECK(6, 4, 3)
 // A bare QPlainTextEdit pasting from a clipboard nobody owns; returns only if Qt survives it.
 int stockPaste()
 {
@@ -80,6 +81,7 @@ int stockPaste()
     edit.paste();
     return 0;
 }
+#endif
 
 } // namespace
 
@@ -181,6 +183,7 @@ private slots:
         QCOMPARE(games->text(), owned ? "200" : "20");
     }
 
+#if QT_VERSION < QT_VERSION_CHECK(6, 4, 3)
     void stockPlainTextEditStillCrashesOnAnEmptyPaste()
     {
         QProcess child;
@@ -194,13 +197,16 @@ private slots:
                  "Qt's QPlainTextEdit pastes from an unowned clipboard without crashing now: "
                  "ReportBox::insertFromMimeData need not guard against empty data any more");
     }
+#endif
 };
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+#if QT_VERSION < QT_VERSION_CHECK(6, 4, 3)
     if (argc > 1 && std::strcmp(argv[1], "stock-paste") == 0)
         return stockPaste();
+#endif
     PasteTest test;
     return QTest::qExec(&test, argc, argv);
 }

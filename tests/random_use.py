@@ -44,6 +44,9 @@ import traceback
 import pyatspi
 from gi.repository import Atspi, GLib
 
+# A push button's role as this libatspi names it: "push button" up to 2.54, "button" from 2.56.
+PUSH_BUTTON = Atspi.role_get_name(pyatspi.ROLE_PUSH_BUTTON)
+
 CALL_BOUND = float(os.environ.get("VELORAND_RANDOM_CALL_BOUND", "5"))
 # A tool's or the program's start, a run's end, an exit: a guard against a hang only.
 PATIENCE = 60
@@ -403,7 +406,7 @@ class Driver:
                     "report": by[("text", "Statistics")], "number": by[("text", "Number")],
                     "window": window}
         for name in BUTTONS:
-            self.obj[name] = by[("push button", name)]
+            self.obj[name] = by[(PUSH_BUTTON, name)]
         self.counts, self.counters, self.total = [None] * 37, [None] * 12, None
         kinds = {}
         for node in self.nodes:

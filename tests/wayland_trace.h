@@ -22,7 +22,16 @@ public:
         int bufferScale = 1;
         QSize buffer; // the buffer last attached
         QSize geometry;
+        QSize viewport;   // the size its viewport shows the buffer at, empty without one
         int surfaces = 0; // how many surfaces have had the title
+
+        // Drawn at `scale`: a buffer `scale` times its geometry, shown at its geometry by the
+        // buffer scale or, as Qt does from 6.8 where the compositor offers it, by a viewport.
+        bool drawnAt(int scale) const
+        {
+            return !geometry.isEmpty() && buffer == geometry * scale &&
+                   (bufferScale == scale || (bufferScale == 1 && viewport == geometry));
+        }
     };
 
     bool open()
@@ -49,11 +58,12 @@ public:
     }
 
 private:
-    // One request: "[12.345]  -> interface@id.request(arguments)".
+    // One request: "[12.345]  -> interface@id.request(arguments)", as libwayland logs it up to
+    // 1.22; from 1.23 "interface#id", after the name of the request's queue when it has one.
     void read(const QString &line)
     {
-        static const QRegularExpression request(
-            QStringLiteral(R"(^\[\s*[0-9.]+\]\s+-> (\w+)@(\d+)\.(\w+)\((.*)\)$)"));
+        static const QRegularExpression request(QStringLiteral(
+            R"(^\[\s*[0-9.]+\]\s+(?:\{[^}]*\}\s+)?-> (\w+)[@#](\d+)\.(\w+)\((.*)\)$)"));
         const QRegularExpressionMatch match = request.match(line);
         if (!match.hasMatch())
             return;
@@ -91,8 +101,15 @@ private:
             }
         } else if (interface == QLatin1String("wl_shm_pool") &&
                    name == QLatin1String("create_buffer")) {
-            // new id wl_buffer@ID, offset, width, height, stride, format
+            // new id wl_buffer@ID (#ID), offset, width, height, stride, format
             m_buffers[numbers.value(0)] = QSize(numbers.value(2), numbers.value(3));
+        } else if (interface == QLatin1String("wp_viewporter") &&
+                   name == QLatin1String("get_viewport")) {
+            m_viewports[numbers.value(0)] = numbers.value(1);
+        } else if (interface == QLatin1String("wp_viewport") &&
+                   name == QLatin1String("set_destination")) {
+            // -1, -1 unsets it
+            surfaceOf(m_viewports, id).viewport = QSize(numbers.value(0), numbers.value(1));
         } else if (interface == QLatin1String("wl_surface") && m_surfaces.contains(id)) {
             if (name == QLatin1String("set_buffer_scale"))
                 m_surfaces[id].bufferScale = numbers.value(0);
@@ -111,6 +128,7 @@ private:
     QHash<int, Toplevel> m_surfaces; // by wl_surface
     QHash<int, int> m_xdgSurfaces;   // xdg_surface to wl_surface
     QHash<int, int> m_toplevels;     // xdg_toplevel to wl_surface
+    QHash<int, int> m_viewports;     // wp_viewport to wl_surface
     QHash<int, QSize> m_buffers;     // wl_buffer to its size
     QHash<QString, int> m_titled;    // title to its newest wl_surface
     QHash<QString, int> m_titles;    // title to how many surfaces had it

@@ -8,6 +8,8 @@
 //   finish [GAMES]    plays a run of GAMES games (1000 unless given) to its finish transition
 //   placement X Y     the window's frame stands within 1 px of (X, Y) once it is mapped, and
 //                     the X server holds its icon (_NET_WM_ICON)
+//   placement centred the same, the frame centred on the screen by the frame the window
+//                     manager sets, whatever it is (its size changes between KWin's releases)
 //   screenshot FILE   plays the default run to its end and saves the window as the display
 //                     shows it (scripts/screenshot)
 //   no-maximise       under a window manager: the window's hints offer no maximise, by button
@@ -20,11 +22,13 @@
 //                     of Qt's own title bar asks; fullscreen, as KWin's window menu or a sway
 //                     binding sets it, or as the window asks elsewhere), twice; each time the
 //                     compositor's state is left at once and the window stands 977x873
-//   late-extents PRESS X Y
+//   late-extents PRESS X Y [zero-answer]
 //                     on X11 under a window manager that answers no frame request (one faked
-//                     on the root window, with nothing behind it): after PRESS (key, button or
-//                     none) on the window, another client sets its frame late; the client area
-//                     then stands within 1 px of (X, Y), and where it stood after a press
+//                     on the root window, with nothing behind it), or with zero-answer one
+//                     that answers it at once with no frame (0, 0, 0, 0), as mutter 48 does:
+//                     after PRESS (key, button or none) on the window, another client sets its
+//                     frame late; the client area then stands within 1 px of (X, Y), and where
+//                     it stood after a press
 //   scale-change [READER...]
 //                     on Wayland (sway or mutter, under wayland_session.sh --trace): the
 //                     screen's scale goes from 1 to 2 during a run with the focus in the
@@ -64,6 +68,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -137,6 +143,8 @@ std::optional<QRect> serverFrame(const Form1 &window)
     return client.adjusted(-field(0), -field(2), field(1), field(3));
 }
 
+// `x` and `y` NaN: the frame stands centred on the screen, whatever frame the window manager
+// put around the window, so long as it put one.
 int placement(Form1 &window, double x, double y)
 {
     window.show();
@@ -144,11 +152,17 @@ int placement(Form1 &window, double x, double y)
         return fail("the window was never exposed");
     // A window manager frames the window after mapping it, and one that tells the frame only
     // then has the window moved once more: wait for the frame to stand where it should.
+    const bool centred = std::isnan(x) || std::isnan(y);
+    const QSize screen = QGuiApplication::primaryScreen()->size();
     std::optional<QRect> frame;
     const bool placed = QTest::qWaitFor(
         [&] {
             frame = serverFrame(window);
-            return frame && qAbs(frame->x() - x) <= 1 && qAbs(frame->y() - y) <= 1;
+            if (!frame || (centred && frame->size() == window.size()))
+                return false;
+            const double left = centred ? (screen.width() - frame->width()) / 2.0 : x;
+            const double top = centred ? (screen.height() - frame->height()) / 2.0 : y;
+            return qAbs(frame->x() - left) <= 1 && qAbs(frame->y() - top) <= 1;
         },
         kPatienceMs);
     if (!frame)
@@ -307,15 +321,21 @@ int staysWhole(Form1 &window, const QString &state)
 }
 
 // The states the platform reports for a window, as its compositor or window manager set them,
-// in order. Seen before the window's own slots run: they may leave a state at once.
+// in order, and those the window then asks itself. Made before the window is first shown, it
+// hears each change before the window's own slots, which may leave a state at once: by the new
+// state Qt tells, and by the window's state at the spontaneous event that follows (from Qt 6.8
+// the window has left it by then; Qt 6.4 may tell the state by that event alone).
 class ReportedStates : public QObject {
 public:
     explicit ReportedStates(QWindow *window)
         : m_window(window)
     {
+        connect(window, &QWindow::windowStateChanged, this, &ReportedStates::told);
         window->installEventFilter(this);
     }
     QList<Qt::WindowStates> states;
+    // Set while the session itself asks for a state, whose change is not the platform's.
+    bool asking = false;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -327,6 +347,12 @@ protected:
     }
 
 private:
+    void told(Qt::WindowState state)
+    {
+        if (!asking)
+            states.append(state);
+    }
+
     QWindow *m_window;
 };
 
@@ -338,7 +364,9 @@ bool kwinFullScreen(const QString &name)
     QFile script(folder.filePath(QStringLiteral("fullscreen.js")));
     if (!folder.isValid() || !script.open(QIODevice::WriteOnly))
         return false;
-    script.write("var windows = workspace.clientList();\n"
+    // KWin 6 lists its windows in windowList(), KWin 5 in clientList().
+    script.write("var windows = workspace.windowList ? workspace.windowList()\n"
+                 "                                   : workspace.clientList();\n"
                  "for (var i = 0; i < windows.length; ++i) {\n"
                  "    if (windows[i].caption == 'Velorand')\n"
                  "        windows[i].fullScreen = true;\n"
@@ -354,8 +382,18 @@ bool kwinFullScreen(const QString &name)
                      qPrintable(id.error().message()));
         return false;
     }
-    QDBusInterface loaded(service, QStringLiteral("/%1").arg(id.value()),
-                          QStringLiteral("org.kde.kwin.Script"));
+    // The loaded script's object: /Scripting/Script<id> in KWin 6, /<id> in KWin 5, as KWin's
+    // own tree of objects lists it.
+    const auto children = [&](const QString &path) {
+        QDBusInterface node(service, path, QStringLiteral("org.freedesktop.DBus.Introspectable"));
+        const QDBusReply<QString> xml = node.call(QStringLiteral("Introspect"));
+        return xml.isValid() ? xml.value() : QString();
+    };
+    QString path = QStringLiteral("/%1").arg(id.value());
+    if (children(QStringLiteral("/Scripting"))
+            .contains(QStringLiteral("<node name=\"Script%1\"").arg(id.value())))
+        path = QStringLiteral("/Scripting/Script%1").arg(id.value());
+    QDBusInterface loaded(service, path, QStringLiteral("org.kde.kwin.Script"));
     const QDBusReply<void> ran = loaded.call(QStringLiteral("run"));
     if (!ran.isValid())
         std::fprintf(stderr, "window_session: KWin did not run the script: %s\n",
@@ -371,16 +409,16 @@ int compositorWhole(Form1 &window, const QString &state)
 {
     const QString compositor = qEnvironmentVariable("WAYLAND_SESSION_COMPOSITOR");
     window.show();
+    QWindow *handle = window.windowHandle();
+    ReportedStates reported(handle);
     if (!QTest::qWaitForWindowExposed(&window, kPatienceMs))
         return fail("the window was never exposed");
-    QWindow *handle = window.windowHandle();
     const QSize whole(977, 873);
     // Active once the compositor manages it, as a user finds it.
     if (!QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == handle; }, kPatienceMs))
         return fail("the window was never active");
     if (!QTest::qWaitFor([&] { return window.size() == whole; }, kPatienceMs))
         return fail("the window never stood 977x873");
-    ReportedStates reported(handle);
     const Qt::WindowState asked =
         state == QLatin1String("fullscreen") ? Qt::WindowFullScreen : Qt::WindowMaximized;
     constexpr Qt::WindowStates kSizeChanging = Qt::WindowMaximized | Qt::WindowFullScreen;
@@ -388,7 +426,9 @@ int compositorWhole(Form1 &window, const QString &state)
         const qsizetype before = reported.states.size();
         if (asked == Qt::WindowMaximized) {
             // What the maximise button of Qt's own title bar does (the bradient decoration).
+            reported.asking = true;
             handle->setWindowStates(handle->windowStates() ^ Qt::WindowMaximized);
+            reported.asking = false;
         } else if (compositor == QLatin1String("kwin_wayland")) {
             if (!kwinFullScreen(QStringLiteral("velorand-fullscreen-%1").arg(round)))
                 return fail("KWin did not take the script");
@@ -398,7 +438,9 @@ int compositorWhole(Form1 &window, const QString &state)
                           {QStringLiteral("[title=\"^Velorand$\"] fullscreen enable")}))
                 return fail("swaymsg failed");
         } else {
+            reported.asking = true;
             handle->setWindowStates(handle->windowStates() | Qt::WindowFullScreen);
+            reported.asking = false;
         }
         const auto seen = [&] {
             for (qsizetype n = before; n < reported.states.size(); ++n) {
@@ -593,16 +635,23 @@ void printTree(const char *when, const QStringList &tree)
 // left and came back, the focus came back to the report and moves by Tab, and the total's name
 // is told once a second (3 s the loose bound of a loaded machine). `from` is the reader's first
 // line after the change.
+// Qt 6.4's Wayland platform keeps a window's buffer scale until the window moves to another
+// screen, and the program makes its window anew at a new scale; Qt 6.8 follows by itself.
+constexpr bool kMadeAnew = QT_VERSION < QT_VERSION_CHECK(6, 8, 0);
+
 int readerFollows(Reader &reader, const QStringList &before, qsizetype from)
 {
     const QString frame = QStringLiteral("Velorand");
-    const qsizetype left = reader.waitForEvent(QStringLiteral("window:deactivate"), frame, from);
-    const qsizetype back =
-        left < 0 ? -1 : reader.waitForEvent(QStringLiteral("window:activate"), frame, left);
-    if (back < 0)
-        return fail("the reader was not told that the window left and came back");
-    if (reader.waitForEvent(QStringLiteral("focus:"), QStringLiteral("Statistics"), back) < 0)
-        return fail("the reader was not told that the focus came back to the report");
+    if (kMadeAnew) {
+        const qsizetype left =
+            reader.waitForEvent(QStringLiteral("window:deactivate"), frame, from);
+        const qsizetype back =
+            left < 0 ? -1 : reader.waitForEvent(QStringLiteral("window:activate"), frame, left);
+        if (back < 0)
+            return fail("the reader was not told that the window left and came back");
+        if (reader.waitForEvent(QStringLiteral("focus:"), QStringLiteral("Statistics"), back) < 0)
+            return fail("the reader was not told that the focus came back to the report");
+    }
     const std::optional<QStringList> after = reader.tree();
     if (after)
         printTree("reads after the change", *after);
@@ -715,19 +764,22 @@ int scaleChange(Form1 &window, const QStringList &readerCommand)
     const bool crisp = QTest::qWaitFor(
         [&] {
             drawn = trace.toplevel(QStringLiteral("Velorand"));
-            return drawn && drawn->bufferScale == 2 && !drawn->geometry.isEmpty() &&
-                   drawn->buffer == drawn->geometry * 2;
+            return drawn && drawn->drawnAt(2);
         },
         kPatienceMs);
     if (!drawn)
         return fail("no toplevel titled Velorand in the trace");
     std::printf("under %s at scale %g: the window's surface %d has buffer scale %d, a %dx%d buffer "
-                "for its %dx%d geometry, app_id %s\n",
+                "for its %dx%d geometry (viewport %dx%d), app_id %s\n",
                 qPrintable(compositor), handle->screen()->devicePixelRatio(), drawn->surfaces,
                 drawn->bufferScale, drawn->buffer.width(), drawn->buffer.height(),
-                drawn->geometry.width(), drawn->geometry.height(), qPrintable(drawn->appId));
+                drawn->geometry.width(), drawn->geometry.height(), drawn->viewport.width(),
+                drawn->viewport.height(), qPrintable(drawn->appId));
     if (!crisp)
         return fail("the window does not draw at the new scale");
+    // From Qt 6.8 the window it has draws at the new scale, made anew by nobody.
+    if (!kMadeAnew && drawn->surfaces != 1)
+        return fail("the window was made anew");
     if (drawn->appId != QLatin1String("org.velorand.velorand"))
         return fail("the window lost its app_id");
 
@@ -760,12 +812,23 @@ int scaleChange(Form1 &window, const QStringList &readerCommand)
     if (handle->windowStates() != Qt::WindowNoState)
         return fail("the window's state changed");
 
-    const std::optional<WaylandTrace::Toplevel> canary = trace.toplevel(stock.windowTitle());
-    std::printf("the stock window: buffer scale %d, device pixel ratio %g\n",
-                canary ? canary->bufferScale : 0, stock.windowHandle()->devicePixelRatio());
-    if (!canary || canary->bufferScale != 1 || stock.windowHandle()->devicePixelRatio() != 1)
+    // A stock window beside it: on Qt 6.4 it stays at 1x (the fault the program mends for its
+    // own), on a later Qt it follows.
+    std::optional<WaylandTrace::Toplevel> canary;
+    const bool followed = QTest::qWaitFor(
+        [&] {
+            canary = trace.toplevel(stock.windowTitle());
+            return canary && canary->drawnAt(2) && stock.windowHandle()->devicePixelRatio() == 2;
+        },
+        kMadeAnew ? 0 : kPatienceMs);
+    std::printf("the stock window: buffer scale %d, viewport %dx%d, device pixel ratio %g\n",
+                canary ? canary->bufferScale : 0, canary ? canary->viewport.width() : 0,
+                canary ? canary->viewport.height() : 0, stock.windowHandle()->devicePixelRatio());
+    if (kMadeAnew && followed)
         return fail("a stock window follows the new scale: Qt now mends its own fault, and the "
-                    "program's ScreenScaleFollower can go");
+                    "program's ScreenScaleFollower need not be built for this Qt");
+    if (!kMadeAnew && !followed)
+        return fail("a stock window does not follow the new scale on this Qt");
     window.StopRun();
     return 0;
 }
@@ -835,7 +898,7 @@ protected:
     }
 };
 
-int lateExtents(Form1 &window, const QString &press, QPointF expected)
+int lateExtents(Form1 &window, const QString &press, QPointF expected, bool zeroAnswer)
 {
     const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     const QStringList presses = {QStringLiteral("key"), QStringLiteral("button"),
@@ -850,9 +913,17 @@ int lateExtents(Form1 &window, const QString &press, QPointF expected)
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, root,
                         internAtom(connection, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 32, 1,
                         &root);
+    const std::array<xcb_atom_t, 2> supported = {
+        extentsAtom, internAtom(connection, "_NET_REQUEST_FRAME_EXTENTS")};
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, root,
-                        internAtom(connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 32, 1,
-                        &extentsAtom);
+                        internAtom(connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 32,
+                        zeroAnswer ? 2 : 1, supported.data());
+    if (zeroAnswer) {
+        // The answer to the request the window makes before it is first shown, there already.
+        const std::array<std::uint32_t, 4> none = {0, 0, 0, 0};
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xcb_window_t(window.winId()),
+                            extentsAtom, XCB_ATOM_CARDINAL, 32, 4, none.data());
+    }
     xcb_flush(connection);
 
     window.show();
@@ -984,13 +1055,16 @@ int main(int argc, char *argv[])
     installAccessibility(); // as the program does before it makes its window
     Form1 window;
 
+    if (mode == "placement" && argc == 3 && argv[2] == std::string("centred"))
+        return placement(window, std::nan(""), std::nan(""));
     if (mode == "placement" && argc == 4)
         return placement(window, std::stod(argv[2]), std::stod(argv[3]));
     if (mode == "clipboard")
         return clipboard(window);
-    if (mode == "late-extents" && argc == 5)
+    if (mode == "late-extents" &&
+        (argc == 5 || (argc == 6 && std::string(argv[5]) == "zero-answer")))
         return lateExtents(window, QString::fromLocal8Bit(argv[2]),
-                           QPointF(std::stod(argv[3]), std::stod(argv[4])));
+                           QPointF(std::stod(argv[3]), std::stod(argv[4])), argc == 6);
     if (mode == "compositor-whole" && argc == 3)
         return compositorWhole(window, QString::fromLocal8Bit(argv[2]));
     if (mode == "no-maximise")
@@ -1050,7 +1124,9 @@ int main(int argc, char *argv[])
         std::fprintf(stderr,
                      "usage: window_session quit|close|wm-close|finish [GAMES]|placement X Y|"
                      "screenshot FILE|clipboard|no-maximise|stays-whole STATE|"
-                     "compositor-whole STATE|late-extents PRESS X Y|scale-change [READER...]\n");
+                     "placement centred|compositor-whole STATE|late-extents PRESS X Y "
+                     "[zero-answer]|scale-change "
+                     "[READER...]\n");
         return 2;
     }
     window.setText(Text3, "");

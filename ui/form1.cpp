@@ -14,7 +14,9 @@
 #include "ui/frame_extents_watcher.h"
 #include "ui/frame_pacer.h"
 #include "ui/report_box.h"
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
 #include "ui/screen_scale_follower.h"
+#endif
 #include "ui/tick_source.h"
 #include "ui/window_layout.h"
 
@@ -32,6 +34,8 @@ namespace velorand {
 
 namespace {
 
+// The window states in which a window manager or compositor gives the window another size.
+constexpr Qt::WindowStates kSizeChanging = Qt::WindowMaximized | Qt::WindowFullScreen;
 constexpr QColor kTileTextColor{255, 255, 0};
 constexpr QColor kCaptionTextColor{192, 192, 0};
 
@@ -378,7 +382,14 @@ void Form1::showEvent(QShowEvent *event)
         m_loaded = true;
         LoadWindow();
         connect(windowHandle(), &QWindow::windowStateChanged, this, &Form1::keepWindowWhole);
+        // On X11 the window manager gives the window back the geometry it had.
+        if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+            connect(windowHandle(), &QWindow::widthChanged, this, &Form1::keepWindowSize);
+            connect(windowHandle(), &QWindow::heightChanged, this, &Form1::keepWindowSize);
+        }
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
         new ScreenScaleFollower(this);
+#endif
     }
     QWidget::showEvent(event);
 }
@@ -405,10 +416,12 @@ void Form1::LoadWindow()
     // An unmapped X11 window is placed by its client area: the frame's edges go on top.
     move(extents ? corner + QPoint(extents->left(), extents->top()) : corner);
 
-    // A window manager that does not answer the request (KWin) tells the frame only as it
-    // frames the window, right after it is mapped: the window is moved once then, before the
-    // user can reach it, so that the frame stands centred as elsewhere.
-    if (!extents && QGuiApplication::platformName() == QLatin1String("xcb")) {
+    // A window manager that does not answer the request (KWin), or answers it with no frame
+    // at all and sets the real one later (mutter 48), tells the frame only as it frames the
+    // window, right after it is mapped: the window is moved once then, before the user can
+    // reach it, so that the frame stands centred as elsewhere.
+    if ((!extents || extents->isNull()) &&
+        QGuiApplication::platformName() == QLatin1String("xcb")) {
         auto *watcher = new FrameExtentsWatcher(this);
         connect(watcher, &FrameExtentsWatcher::extentsKnown, this, [this, watcher](QMargins frame) {
             windowHandle()->setPosition(centredCorner(size().grownBy(frame)) +
@@ -427,10 +440,28 @@ void Form1::keepWindowWhole(Qt::WindowState)
     // Whoever asks, a desktop's menu, another program or the maximise button Qt's own Wayland
     // title bar draws whatever the window's hints say, the window leaves that state at once
     // and stands as it stood.
-    constexpr Qt::WindowStates kSizeChanging = Qt::WindowMaximized | Qt::WindowFullScreen;
     QWindow *window = windowHandle();
     if (window && (window->windowStates() & kSizeChanging))
         window->setWindowStates(window->windowStates() & ~kSizeChanging);
+}
+
+void Form1::keepWindowSize()
+{
+    // Out of those states the window's size is its own, but a compositor may still send
+    // another: sway 1.10 answers the window's leaving full screen with the whole output's size
+    // for the normal state, which Qt takes. The window takes its size back once Qt is done.
+    QWindow *window = windowHandle();
+    if (!window || (window->windowStates() & kSizeChanging) || window->size() == minimumSize())
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            QWindow *window = windowHandle();
+            if (window && !(window->windowStates() & kSizeChanging) &&
+                window->size() != minimumSize())
+                window->resize(minimumSize());
+        },
+        Qt::QueuedConnection);
 }
 
 template <typename Write> void Form1::handFocusOver(Write write, ControlId next)

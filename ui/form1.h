@@ -81,6 +81,8 @@ private:
 
     // Leaves a maximised or fullscreen state as soon as it is set.
     void keepWindowWhole(Qt::WindowState state);
+    // Takes the window's own size back when it is given another outside those states.
+    void keepWindowSize();
 
     void buildBoard();
     void buildCategoryGrid();

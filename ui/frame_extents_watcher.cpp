@@ -97,7 +97,9 @@ bool FrameExtentsWatcher::nativeEventFilter(const QByteArray &eventType, void *m
         if (notify->window != m_windowId || notify->atom != m_extentsAtom ||
             notify->state != XCB_PROPERTY_NEW_VALUE)
             break;
-        if (const std::optional<QMargins> extents = currentFrameExtents(m_window)) {
+        // A frame of nothing is what some window managers set before the real one.
+        if (const std::optional<QMargins> extents = currentFrameExtents(m_window);
+            extents && !extents->isNull()) {
             stop();
             emit extentsKnown(*extents);
         }

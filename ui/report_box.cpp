@@ -374,6 +374,7 @@ QMimeData *ReportBox::createMimeDataFromSelection() const
     return data;
 }
 
+#if QT_VERSION < QT_VERSION_CHECK(6, 4, 3)
 void ReportBox::insertFromMimeData(const QMimeData *source)
 {
     if (!source || !source->hasText())
@@ -382,6 +383,7 @@ void ReportBox::insertFromMimeData(const QMimeData *source)
     plain.setText(source->text());
     QPlainTextEdit::insertFromMimeData(&plain);
 }
+#endif
 
 void ReportBox::onUserEdit()
 {

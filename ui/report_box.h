@@ -71,10 +71,13 @@ signals:
 protected:
     bool event(QEvent *event) override;
     QMimeData *createMimeDataFromSelection() const override;
-    // Pastes and drops plain text alone; data holding no text, or none at all (the clipboard
-    // or the selection with no owner on X11), is ignored. Qt 6.4's own insertion reads the
-    // first of the data's formats, and crashes when there are none.
+#if QT_VERSION < QT_VERSION_CHECK(6, 4, 3)
+    // Built for Qt 6.4.0 to 6.4.2, whose own insertion reads the first of the data's formats
+    // and crashes when there are none (the clipboard or the selection with no owner on X11);
+    // Qt 6.4.3 ignores such data. Pastes and drops plain text alone, as Qt's box does; data
+    // holding no text, or none at all, is ignored.
     void insertFromMimeData(const QMimeData *source) override;
+#endif
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool viewportEvent(QEvent *event) override;
     // A drag of the selection takes the button's release for its drop, and Qt 6.4's box goes on

@@ -9,6 +9,7 @@ class QWidget;
 
 namespace velorand {
 
+// Built for Qt 6.4 up to 6.7 (seen in 6.4.2; Qt 6.8.2 follows by itself, on the same surface).
 // Keeps a shown top-level widget drawn at its screen's scale when that scale changes while it
 // is open. Qt 6.4's Wayland platform takes a window's buffer scale only when it makes the
 // platform window or the window moves to another screen, so a change on the same screen would
