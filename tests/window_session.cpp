@@ -23,8 +23,9 @@
 //   late-extents PRESS X Y
 //                     on X11 under a window manager that answers no frame request (one faked
 //                     on the root window, with nothing behind it): after PRESS (key, button or
-//                     none) on the window, another client sets its frame late; the client area
-//                     then stands within 1 px of (X, Y), and where it stood after a press
+//                     none) on the window, or while a button pressed on it is still held
+//                     (held), another client sets its frame late; the client area then stands
+//                     within 1 px of (X, Y), and where it stood after a press
 //   scale-change [READER...]
 //                     on Wayland (sway or mutter, under wayland_session.sh --trace): the
 //                     screen's scale goes from 1 to 2 during a run with the focus in the
@@ -839,9 +840,9 @@ int lateExtents(Form1 &window, const QString &press, QPointF expected)
 {
     const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     const QStringList presses = {QStringLiteral("key"), QStringLiteral("button"),
-                                 QStringLiteral("none")};
+                                 QStringLiteral("held"), QStringLiteral("none")};
     if (!x11 || !presses.contains(press))
-        return fail("late-extents needs X11 and key, button or none");
+        return fail("late-extents needs X11 and key, button, held or none");
     // A window manager announced, as KWin announces itself, that does not list the frame
     // request: the window learns its frame only when it is set, and nothing else moves it.
     xcb_connection_t *connection = x11->connection();
@@ -872,6 +873,8 @@ int lateExtents(Form1 &window, const QString &press, QPointF expected)
         hand << QStringLiteral("key") << QStringLiteral("shift");
     else if (press == QLatin1String("button"))
         hand << QStringLiteral("click") << QStringLiteral("1");
+    else if (press == QLatin1String("held"))
+        hand << QStringLiteral("mousedown") << QStringLiteral("1");
     if (!outputOf(QStringLiteral("xdotool"), hand))
         return fail("xdotool failed");
     if (press != QLatin1String("none") &&
@@ -891,6 +894,9 @@ int lateExtents(Form1 &window, const QString &press, QPointF expected)
         return fail("the program never heard of the frame");
     const std::optional<QPoint> after = clientCorner(connection, id);
     qApp->removeNativeEventFilter(&notices);
+    if (press == QLatin1String("held") &&
+        !outputOf(QStringLiteral("xdotool"), {QStringLiteral("mouseup"), QStringLiteral("1")}))
+        return fail("xdotool failed");
     if (!after)
         return fail("the X server does not know the window");
     std::printf("after %s: client at %d,%d before the frame was set, %d,%d after\n",
