@@ -27,7 +27,8 @@
 //                     (held), another client sets its frame late; the client area then stands
 //                     within 1 px of (X, Y), and where it stood after a press
 //   scale-change [READER...]
-//                     on Wayland (sway or mutter, under wayland_session.sh --trace): the
+//                     on Wayland (sway or mutter, under wayland_session.sh --trace), on the
+//                     platform QT_QPA_PLATFORM names (wayland or wayland-egl): the
 //                     screen's scale goes from 1 to 2 during a run with the focus in the
 //                     report; the window then draws at 2x, as its compositor is told, its run,
 //                     focus, title, app_id, size and state as they were; given READER (python3
@@ -666,6 +667,9 @@ int scaleChange(Form1 &window, const QStringList &readerCommand)
     WaylandTrace trace;
     if (!trace.open())
         return fail("no trace of the requests to the compositor (WAYLAND_TRACE)");
+    std::printf("on Qt's %s platform\n", qPrintable(QGuiApplication::platformName()));
+    if (QGuiApplication::platformName() != qEnvironmentVariable("QT_QPA_PLATFORM"))
+        return fail("the platform is not the one the session names");
     QWidget stock;
     stock.setWindowTitle(QStringLiteral("Stock window"));
     stock.resize(300, 200);
