@@ -6,8 +6,10 @@
 //   close             closes the window in the middle of a run, as a platform would: 0
 //   wm-close          asks the window manager to close it (wmctrl -c, _NET_CLOSE_WINDOW): 0
 //   finish [GAMES]    plays a run of GAMES games (1000 unless given) to its finish transition
-//   placement X Y     the window's frame stands within 1 px of (X, Y) once it is mapped, and
-//                     the X server holds its icon (_NET_WM_ICON)
+//   placement X Y [AREA]
+//                     the window's frame stands within 1 px of (X, Y) once it is mapped, and
+//                     the X server holds its icon (_NET_WM_ICON); given AREA (X,Y,WIDTH,HEIGHT),
+//                     the root window's work area is that, as beside a desktop's panels
 //   screenshot FILE   plays the default run to its end and saves the window as the display
 //                     shows it (scripts/screenshot)
 //   no-maximise       under a window manager: the window's hints offer no maximise, by button
@@ -139,8 +141,37 @@ std::optional<QRect> serverFrame(const Form1 &window)
     return client.adjusted(-field(0), -field(2), field(1), field(3));
 }
 
-int placement(Form1 &window, double x, double y)
+xcb_atom_t internAtom(xcb_connection_t *connection, const char *name)
 {
+    const auto cookie = xcb_intern_atom(connection, 0, std::uint16_t(std::strlen(name)), name);
+    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return atom;
+}
+
+// Sets the root window's work area (_NET_WORKAREA: x, y, width, height), as a desktop sets it
+// beside its panels, and waits until the screen's available geometry is that area.
+bool setWorkArea(const QRect &area)
+{
+    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11)
+        return false;
+    xcb_connection_t *connection = x11->connection();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const std::uint32_t values[] = {std::uint32_t(area.x()), std::uint32_t(area.y()),
+                                    std::uint32_t(area.width()), std::uint32_t(area.height())};
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, root,
+                        internAtom(connection, "_NET_WORKAREA"), XCB_ATOM_CARDINAL, 32, 4, values);
+    xcb_flush(connection);
+    return QTest::qWaitFor(
+        [&] { return QGuiApplication::primaryScreen()->availableGeometry() == area; }, kPatienceMs);
+}
+
+int placement(Form1 &window, double x, double y, const std::optional<QRect> &workArea)
+{
+    if (workArea && !setWorkArea(*workArea))
+        return fail("the screen's available geometry never became the work area");
     window.show();
     if (!QTest::qWaitForWindowExposed(&window, kPatienceMs))
         return fail("the window was never exposed");
@@ -775,15 +806,6 @@ int scaleChange(Form1 &window, const QStringList &readerCommand)
     return 0;
 }
 
-xcb_atom_t internAtom(xcb_connection_t *connection, const char *name)
-{
-    const auto cookie = xcb_intern_atom(connection, 0, std::uint16_t(std::strlen(name)), name);
-    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return atom;
-}
-
 // The client area's corner on the screen, asked on the program's own connection: the server
 // answers after every request the program made before, a move among them.
 std::optional<QPoint> clientCorner(xcb_connection_t *connection, xcb_window_t window)
@@ -994,8 +1016,17 @@ int main(int argc, char *argv[])
     installAccessibility(); // as the program does before it makes its window
     Form1 window;
 
-    if (mode == "placement" && argc == 4)
-        return placement(window, std::stod(argv[2]), std::stod(argv[3]));
+    if (mode == "placement" && (argc == 4 || argc == 5)) {
+        std::optional<QRect> workArea;
+        if (argc == 5) {
+            const QStringList fields = QString::fromLocal8Bit(argv[4]).split(u',');
+            if (fields.size() != 4)
+                return fail("a work area is X,Y,WIDTH,HEIGHT");
+            workArea.emplace(fields[0].toInt(), fields[1].toInt(), fields[2].toInt(),
+                             fields[3].toInt());
+        }
+        return placement(window, std::stod(argv[2]), std::stod(argv[3]), workArea);
+    }
     if (mode == "clipboard")
         return clipboard(window);
     if (mode == "late-extents" && argc == 5)
