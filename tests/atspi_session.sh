@@ -15,7 +15,11 @@ if [[ -z ${ATSPI_SESSION_INSIDE:-} ]]; then
     trap 'rm -rf "$scratch"' EXIT
     use_scratch_home "$scratch"
     status=0
-    ATSPI_SESSION_INSIDE=1 dbus-run-session -- "$0" "$@" || status=$?
+    ATSPI_SESSION_SERVICES=$scratch/services ATSPI_SESSION_INSIDE=1 \
+        dbus-run-session -- "$0" "$@" || status=$?
+    # The bus is gone; the services it started end as they lose it, writing into the home.
+    [[ -f $scratch/services ]] && mapfile -t services <"$scratch/services" &&
+        await_end "${services[@]}"
     exit "$status"
 fi
 dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus \
@@ -25,4 +29,14 @@ dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus \
     org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:ScreenReaderEnabled \
     variant:boolean:true >/dev/null
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 NO_AT_BRIDGE=0
-"$@"
+status=0
+"$@" || status=$?
+# The services the bus started, for the outer half to await once the bus is gone.
+bus=$(dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus / \
+    org.freedesktop.DBus.GetConnectionUnixProcessID string:org.freedesktop.DBus 2>/dev/null |
+    awk '{print $2}') || true
+if [[ $bus =~ ^[0-9]+$ ]]; then
+    source "$(dirname "${BASH_SOURCE[0]}")/scratch_home.sh"
+    bus_services "$bus" >"$ATSPI_SESSION_SERVICES"
+fi
+exit "$status"

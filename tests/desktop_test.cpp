@@ -136,6 +136,10 @@ QPalette greenPalette()
                         QColor(0x70, 0xd0, 0x70), QColor(0xe8, 0xf3, 0xe8));
 }
 
+// When a font or style sheet is set: before the window opens, while it is open by the
+// program's code, or while it is open by a platform theme.
+enum class Set { BeforeOpen, WhileOpen, ByThemeWhileOpen };
+
 } // namespace
 
 class DesktopTest : public WindowTest {
@@ -163,44 +167,52 @@ private slots:
     // All 51 lines of the report are drawn inside the box's viewport, the total last and
     // whole, in the application's font family at no more than its size: with the platform's
     // font, and with Liberation Sans (the program's own stand-in font) at every size a desktop
-    // sets, before the window opens or while it is open. Whole means pixels: the last line's
-    // ink is the same size as the same line's drawn in a box with room to spare.
+    // sets, before the window opens or while it is open, set by the program's code or by a
+    // platform theme (which sets the GUI application's font, as desktops' themes do when the
+    // user picks another), with a screen reader listening or not. Whole means pixels: the last
+    // line's ink is the same size as the same line's drawn in a box with room to spare.
     void wholeReportIsShown_data()
     {
         QTest::addColumn<QString>("family"); // empty: the platform's
         QTest::addColumn<qreal>("points");   // 0: the platform's
         QTest::addColumn<QString>("styleSheet");
-        QTest::addColumn<bool>("whileOpen");
+        QTest::addColumn<Set>("set");
         // A screen reader listening, which reads the report as soon as it is told of a write.
         QTest::addColumn<bool>("reader");
-        QTest::newRow("the platform's font") << QString() << 0.0 << QString() << false << false;
-        QTest::newRow("14 pt") << QString() << 14.0 << QString() << false << false;
-        QTest::newRow("20 pt") << QString() << 20.0 << QString() << false << false;
-        QTest::newRow("14 pt, set while open") << QString() << 14.0 << QString() << true << false;
-        QTest::newRow("14 pt, set while open, a reader listening")
-            << QString() << 14.0 << QString() << true << true;
+        const QString sans = QStringLiteral("Liberation Sans");
+        const auto row = [](const char *name) { return &QTest::newRow(name); };
+        *row("the platform's font") << QString() << 0.0 << QString() << Set::BeforeOpen << false;
+        *row("14 pt") << QString() << 14.0 << QString() << Set::BeforeOpen << false;
+        *row("20 pt") << QString() << 20.0 << QString() << Set::BeforeOpen << false;
+        *row("14 pt, set while open") << QString() << 14.0 << QString() << Set::WhileOpen << false;
+        *row("14 pt, set while open, a reader listening")
+            << QString() << 14.0 << QString() << Set::WhileOpen << true;
         for (qreal points = 9.5; points <= 16; points += 0.25) {
             QTest::addRow("Liberation Sans %g pt", points)
-                << QStringLiteral("Liberation Sans") << points << QString() << false << false;
+                << sans << points << QString() << Set::BeforeOpen << false;
         }
-        QTest::newRow("Liberation Sans 11 pt, a reader listening")
-            << QStringLiteral("Liberation Sans") << 11.0 << QString() << false << true;
-        QTest::newRow("Liberation Sans 11 pt, set while open")
-            << QStringLiteral("Liberation Sans") << 11.0 << QString() << true << false;
-        QTest::newRow("Liberation Sans 11 pt, set while open, a reader listening")
-            << QStringLiteral("Liberation Sans") << 11.0 << QString() << true << true;
+        *row("Liberation Sans 11 pt, a reader listening")
+            << sans << 11.0 << QString() << Set::BeforeOpen << true;
+        *row("Liberation Sans 11 pt, set while open")
+            << sans << 11.0 << QString() << Set::WhileOpen << false;
+        *row("Liberation Sans 11 pt, set while open, a reader listening")
+            << sans << 11.0 << QString() << Set::WhileOpen << true;
+        *row("Liberation Sans 11 pt, set by the theme while open")
+            << sans << 11.0 << QString() << Set::ByThemeWhileOpen << false;
+        *row("Liberation Sans 14 pt, set by the theme while open, a reader listening")
+            << sans << 14.0 << QString() << Set::ByThemeWhileOpen << true;
         // A theme's style sheet that gives the box a frame 40 pixels thick.
         const QString thickFrame = QStringLiteral("QPlainTextEdit { border: 40px solid gray }");
-        QTest::newRow("a thick frame") << QString() << 0.0 << thickFrame << false << false;
-        QTest::newRow("a thick frame, set while open")
-            << QString() << 0.0 << thickFrame << true << false;
+        *row("a thick frame") << QString() << 0.0 << thickFrame << Set::BeforeOpen << false;
+        *row("a thick frame, set while open")
+            << QString() << 0.0 << thickFrame << Set::WhileOpen << false;
     }
     void wholeReportIsShown()
     {
         QFETCH(QString, family);
         QFETCH(qreal, points);
         QFETCH(QString, styleSheet);
-        QFETCH(bool, whileOpen);
+        QFETCH(Set, set);
         QFETCH(bool, reader);
         QAccessible::setActive(reader);
         QFont font = QApplication::font();
@@ -211,13 +223,16 @@ private slots:
         if (points > 0)
             font.setPointSizeF(points);
         const auto setUp = [&] {
-            QApplication::setFont(font);
+            if (set == Set::ByThemeWhileOpen)
+                QGuiApplication::setFont(font);
+            else
+                QApplication::setFont(font);
             qApp->setStyleSheet(styleSheet);
         };
-        if (!whileOpen)
+        if (set == Set::BeforeOpen)
             setUp();
         newForm();
-        if (whileOpen) {
+        if (set != Set::BeforeOpen) {
             setUp();
             // Qt posts a new application font to each window, and the box follows its window.
             QTRY_COMPARE_WITH_TIMEOUT(m_form->font(), QApplication::font(m_form.get()),
@@ -240,7 +255,7 @@ private slots:
         const QFont platform = QApplication::font(box);
         QCOMPARE(box->font().family(), platform.family());
         QVERIFY(box->font().pointSizeF() <= platform.pointSizeF());
-        if (whileOpen) {
+        if (set != Set::BeforeOpen) {
             // Fitted again: as in a window opened with that font.
             Form1 opened;
             opened.show();

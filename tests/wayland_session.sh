@@ -38,8 +38,8 @@ pid=
 bus=
 cleanup() {
     [[ -n $pid ]] && kill "$pid" 2>/dev/null
-    [[ -n $bus ]] && kill "$bus" 2>/dev/null
     wait 2>/dev/null || true
+    [[ -n $bus ]] && end_bus "$bus"
     rm -rf "$scratch"
 }
 trap cleanup EXIT

@@ -43,9 +43,11 @@ wm_announced() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'win
 
 scratch=$(mktemp -d)
 pids=()
+bus=
 cleanup() {
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
     wait 2>/dev/null || true
+    [[ -n $bus ]] && end_bus "$bus"
     rm -rf "$scratch"
 }
 trap cleanup EXIT
@@ -70,7 +72,7 @@ xprop -root >/dev/null || { echo "Xvfb on $DISPLAY does not answer" >&2; cat "$s
 # through the xfconfd it starts, and a client finds no bus of the caller's (nor starts one for
 # the display by itself, as libdbus does for a client without a bus).
 dbus-daemon --session --fork --address="unix:path=$scratch/bus" --print-pid=3 3>"$scratch/bus.pid"
-pids+=("$(cat "$scratch/bus.pid")")
+bus=$(cat "$scratch/bus.pid")
 export DBUS_SESSION_BUS_ADDRESS=unix:path=$scratch/bus
 
 if [[ -n $wm ]]; then
