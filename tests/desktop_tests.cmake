@@ -116,6 +116,11 @@ if(XVFB AND XPROP)
     endif()
     add_test(NAME session.placement_without_wm
              COMMAND ${x11_session} -- $<TARGET_FILE:window_session> placement 471.5 103.5)
+    # Beside a desktop's panels, 48 px on the left and 32 px at the top (a work area of
+    # 48, 32, 1872 x 1048), the window still stands centred on the whole screen.
+    add_test(NAME session.placement_beside_panels
+             COMMAND ${x11_session} -- $<TARGET_FILE:window_session> placement 471.5 103.5
+                     48,32,1872,1048)
     # The desktops' own window managers and their frames: KWin's Breeze, which tells the frame
     # only once it frames the window, centred by whatever frame it sets ((0, 0, 41, 0) in KWin
     # 5.27, (1, 1, 36, 1) in 6.3, (0, 0, 36, 0) in 6.7); xfwm4's (5, 5, 29, 5); mutter's
@@ -142,13 +147,16 @@ if(XVFB AND XPROP)
         endif()
     endforeach()
     # A frame set late, as KWin sets it (0, 0, 41, 0), moves the window once so that its frame
-    # stands centred; after a key or a button press it leaves the window where it stands.
+    # stands centred; after a key or a button press, or while a button is still held down, it
+    # leaves the window where it stands.
     if(XDOTOOL)
-        foreach(case "none;471.5;124" "key;471.5;103.5" "button;471.5;103.5")
-            list(GET case 0 press)
-            list(GET case 1 x)
-            list(GET case 2 y)
-            add_test(NAME session.late_frame_after_${press}_press
+        foreach(case "after_none_press;none;471.5;124" "after_key_press;key;471.5;103.5"
+                     "after_button_press;button;471.5;103.5" "while_button_held;held;471.5;103.5")
+            list(GET case 0 name)
+            list(GET case 1 press)
+            list(GET case 2 x)
+            list(GET case 3 y)
+            add_test(NAME session.late_frame_${name}
                      COMMAND ${x11_session} -- $<TARGET_FILE:window_session>
                              late-extents ${press} ${x} ${y})
         endforeach()
@@ -175,6 +183,9 @@ if(XVFB AND XPROP)
         add_test(NAME session.no_maximise_under_openbox
                  COMMAND ${x11_session} --wm -- $<TARGET_FILE:window_session> no-maximise)
     endif()
+    # The report box's drags where the platform takes a mouse selection as it is made.
+    add_test(NAME session.report_box_drags
+             COMMAND ${x11_session} -- $<TARGET_FILE:report_box_test> aDragSelectsAsFarAsItGoes)
     # A copy during a run, as another X client reads it; pastes from a clipboard nobody owns
     # and from another client's.
     if(XCLIP)
@@ -263,9 +274,9 @@ foreach(case "kwin_wayland;KWIN_WAYLAND;fullscreen" "sway;SWAY;fullscreen" "mutt
 endforeach()
 # The screen's scale changed from 1 to 2 while the window is open, by sway's output command and
 # by mutter's display configuration: the window draws at 2x, whole and running, and a stock
-# window beside it does not (Qt 6.4's fault, which the program mends for its own). A screen
-# reader's client on a private accessibility bus reads the window made anew and hears it as
-# before.
+# window beside it does not (Qt 6.4's fault, which the program mends for its own), on Qt's
+# wayland platform and on wayland-egl, which a desktop may name instead. A screen reader's
+# client on a private accessibility bus reads the window made anew and hears it as before.
 set(reader_tools DBUS_RUN_SESSION SYSTEM_PYTHON)
 foreach(case "sway;SWAY;${reader_tools}" "mutter;MUTTER;GDBUS;${reader_tools}")
     list(GET case 0 compositor)
@@ -285,13 +296,19 @@ foreach(case "sway;SWAY;${reader_tools}" "mutter;MUTTER;GDBUS;${reader_tools}")
         set(reader $<TARGET_FILE:window_session> scale-change)
     endif()
     if(found)
-        add_test(NAME session.wayland_scale_change_under_${compositor}
-                 COMMAND ${wayland_session} --compositor=${compositor} --trace ${reader})
-        if(VELORAND_SANITIZE)
-            set_tests_properties(session.wayland_scale_change_under_${compositor} PROPERTIES
-                ENVIRONMENT
-                "${slow_unwind_lsan}")
-        endif()
+        foreach(platform wayland wayland-egl)
+            set(name session.wayland_scale_change_under_${compositor})
+            if(NOT platform STREQUAL wayland)
+                string(REPLACE - _ suffix ${platform})
+                string(APPEND name _on_${suffix})
+            endif()
+            add_test(NAME ${name}
+                     COMMAND ${wayland_session} --compositor=${compositor} --platform=${platform}
+                             --trace ${reader})
+            if(VELORAND_SANITIZE)
+                set_tests_properties(${name} PROPERTIES ENVIRONMENT "${slow_unwind_lsan}")
+            endif()
+        endforeach()
     endif()
 endforeach()
 # The sessions leave the caller's home and its desktop settings as they found them.
@@ -344,10 +361,14 @@ if(NOT VELORAND_SANITIZE AND LINTIAN)
     set_tests_properties(install.files install.debian_package PROPERTIES TIMEOUT 300)
 endif()
 
-# The set-up's package lists: ./run's without the test tools.
-add_test(NAME install.setup_lists COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/setup_test.sh
-                                          ${PROJECT_SOURCE_DIR}/scripts/setup
-                                          ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_PLUGINS})
+# The set-up's package lists (./run's without the test tools), and what it runs: apt-get through
+# sudo as a user and without it as root, and the tree's configuration by ./run and ./test,
+# against stand-ins for the tools.
+foreach(mode lists branches)
+    add_test(NAME install.setup_${mode} COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/setup_test.sh ${mode}
+                                                ${PROJECT_SOURCE_DIR}
+                                                ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_PLUGINS})
+endforeach()
 
 # The window at scale factor 2 on a real X server of its own.
 add_executable(hidpi_test hidpi_test.cpp)
