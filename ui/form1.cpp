@@ -10,6 +10,9 @@
 #include "ui/accessible_updates.h"
 #include "ui/application_identity.h"
 #include "ui/contrast.h"
+#if QT_VERSION >= QT_VERSION_CHECK(6, 3, 0) && QT_VERSION < QT_VERSION_CHECK(6, 4, 3)
+#include "ui/frame_callback_wait.h"
+#endif
 #include "ui/frame_extents.h"
 #include "ui/frame_extents_watcher.h"
 #include "ui/frame_pacer.h"
@@ -21,6 +24,7 @@
 #include "ui/window_layout.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
@@ -151,7 +155,25 @@ Form1::Form1(std::unique_ptr<RandomSource> random, TickSource::Kind tickKind, QW
     connect(m_pacer, &FramePacer::frameStarting, m_text2, &ReportBox::showFrame);
 }
 
-Form1::~Form1() = default;
+Form1::~Form1()
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 3, 0) && QT_VERSION < QT_VERSION_CHECK(6, 4, 3)
+    // Destroyed while shown, the window is hidden once its last frame is in (the ticks end
+    // first): Qt 6.4.2's Wayland platform can abort otherwise (ui/frame_callback_wait.h).
+    m_timer1->setEnabled(false);
+    waitForFrameCallbacks(this);
+#endif
+}
+
+#if QT_VERSION >= QT_VERSION_CHECK(6, 3, 0) && QT_VERSION < QT_VERSION_CHECK(6, 4, 3)
+void Form1::closeEvent(QCloseEvent *event)
+{
+    QWidget::closeEvent(event);
+    // Closed, the window is hidden right after this, so its last frame goes first.
+    if (event->isAccepted())
+        waitForFrameCallbacks(this);
+}
+#endif
 
 void Form1::buildBoard()
 {

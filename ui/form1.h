@@ -64,6 +64,9 @@ public slots:
 protected:
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 3, 0) && QT_VERSION < QT_VERSION_CHECK(6, 4, 3)
+    void closeEvent(QCloseEvent *event) override;
+#endif
     bool focusNextPrevChild(bool next) override;
 
 private:
