@@ -45,6 +45,12 @@ set_tests_properties(session.quit_button session.window_closed PROPERTIES
 add_executable(paste_test paste_test.cpp)
 target_link_libraries(paste_test PRIVATE ui Qt6::Test)
 
+# Windows destroyed while their frames are in flight; its wl_proxy_destroy stands in for
+# libwayland's, so it is exported.
+add_executable(close_in_frames close_in_frames.cpp)
+target_link_libraries(close_in_frames PRIVATE ui Qt6::Test ${CMAKE_DL_LIBS})
+target_link_options(close_in_frames PRIVATE "LINKER:--export-dynamic-symbol=wl_proxy_destroy")
+
 set(x11_session ${CMAKE_CURRENT_SOURCE_DIR}/x11_session.sh)
 set(atspi_session ${CMAKE_CURRENT_SOURCE_DIR}/atspi_session.sh)
 # What a screen reader hears needs Qt's AT-SPI bridge: the accessibility suite runs on an X
@@ -216,9 +222,23 @@ if(WESTON)
     add_test(NAME session.wayland_paste
              COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/wayland_session.sh $<TARGET_FILE:paste_test>
                      ${wayland_pastes})
+    # The window destroyed 100 times while a run paints it, its frame thread slowed by 2 ms
+    # where Qt up to 6.4.2 destroys a frame callback twice: a window that does not wait for its
+    # last frame crashes in about one cycle of twelve there. Up to Qt 6.4.2 also the canary: a
+    # stock window so destroyed crashes within 200 cycles.
+    add_test(NAME session.wayland_close_in_frames
+             COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/wayland_session.sh
+                     $<TARGET_FILE:close_in_frames> window 100 2000)
+    set(close_tests session.wayland_close_in_frames)
+    if(Qt6_VERSION VERSION_GREATER_EQUAL 6.3 AND Qt6_VERSION VERSION_LESS 6.4.3)
+        add_test(NAME session.wayland_close_in_frames_stock_still_crashes
+                 COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/wayland_session.sh
+                         $<TARGET_FILE:close_in_frames> canary 200 2000)
+        list(APPEND close_tests session.wayland_close_in_frames_stock_still_crashes)
+    endif()
     if(VELORAND_SANITIZE)
-        set_tests_properties(session.wayland_finish session.wayland_paste PROPERTIES ENVIRONMENT
-            "${slow_unwind_lsan}")
+        set_tests_properties(session.wayland_finish session.wayland_paste ${close_tests}
+                             PROPERTIES ENVIRONMENT "${slow_unwind_lsan}")
     endif()
 endif()
 # The installed menu entry launched as desktops launch it, through GLib and gtk-launch: the
