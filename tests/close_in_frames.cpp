@@ -2,12 +2,15 @@
 // SPDX-License-Identifier: MIT
 // Destroys a window while its frames are in flight, again and again, on Wayland (run it under
 // tests/wayland_session.sh):
-//   window CYCLES DELAY_US  CYCLES times the program's window is made and shown, a run paints
+//   destroyed CYCLES DELAY_US
+//                           CYCLES times the program's window is made and shown, a run paints
 //                           frame after frame, and the window is destroyed at the tick on which
 //                           the run's total reaches a value that moves through 41 games from one
 //                           cycle to the next, so that the destruction falls at every moment of
 //                           the compositor's frame: exits 0 once every cycle has run
-//   stock CYCLES DELAY_US   the same with a bare QLabel that counts as fast as it can
+//   closed CYCLES DELAY_US  the same with the window closed as a compositor closes it (Qt's
+//                           Wayland platform closes the QWindow), and destroyed hidden
+//   stock CYCLES DELAY_US   the same as destroyed with a bare QLabel that counts as fast as it can
 //   canary CYCLES DELAY_US  runs stock in a child, and exits 0 only if the child crashes
 // Qt 6.3 to 6.4.2 destroy a frame callback on their frame thread and on the main thread at
 // once when a window is hidden as its frame comes in. The thread's few instructions between
@@ -51,7 +54,7 @@ int fail(int cycle, const char *what)
     return 1;
 }
 
-int destroyWindows(int cycles)
+int destroyWindows(int cycles, bool closeFirst)
 {
     for (int cycle = 1; cycle <= cycles; ++cycle) {
         std::fprintf(stderr, "cycle %d\n", cycle);
@@ -70,9 +73,11 @@ int destroyWindows(int cycles)
         window->StartRun();
         if (loop.exec() != 0)
             return fail(cycle, "the run never reached its games");
+        if (closeFirst && (!window->windowHandle()->close() || window->isVisible()))
+            return fail(cycle, "the window stayed open");
         window.reset();
     }
-    std::printf("%d windows destroyed in their frames\n", cycles);
+    std::printf("%d windows %s in their frames\n", cycles, closeFirst ? "closed" : "destroyed");
     return 0;
 }
 
@@ -124,14 +129,15 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     const std::string mode = argc == 4 ? argv[1] : "";
-    if (mode != "window" && mode != "stock" && mode != "canary") {
-        std::fprintf(stderr, "usage: close_in_frames window|stock|canary CYCLES DELAY_US\n");
+    if (mode != "destroyed" && mode != "closed" && mode != "stock" && mode != "canary") {
+        std::fprintf(stderr,
+                     "usage: close_in_frames destroyed|closed|stock|canary CYCLES DELAY_US\n");
         return 2;
     }
     const int cycles = std::stoi(argv[2]);
     frameThreadDelay = std::chrono::microseconds(std::stoi(argv[3]));
-    if (mode == "window")
-        return destroyWindows(cycles);
+    if (mode == "destroyed" || mode == "closed")
+        return destroyWindows(cycles, mode == "closed");
     if (mode == "stock")
         return destroyStockLabels(cycles);
 

@@ -222,19 +222,23 @@ if(WESTON)
     add_test(NAME session.wayland_paste
              COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/wayland_session.sh $<TARGET_FILE:paste_test>
                      ${wayland_pastes})
-    # The window destroyed 100 times while a run paints it, its frame thread slowed by 2 ms
-    # where Qt up to 6.4.2 destroys a frame callback twice: a window that does not wait for its
-    # last frame crashes in about one cycle of twelve there. Up to Qt 6.4.2 also the canary: a
-    # stock window so destroyed crashes within 200 cycles.
-    add_test(NAME session.wayland_close_in_frames
-             COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/wayland_session.sh
-                     $<TARGET_FILE:close_in_frames> window 100 2000)
-    set(close_tests session.wayland_close_in_frames)
+    # The window destroyed 100 times while a run paints it, and 100 times closed as a compositor
+    # closes it, its frame thread slowed by 2 ms where Qt up to 6.4.2 destroys a frame callback
+    # twice: a window that does not wait for its last frame crashes in about one cycle of
+    # twelve there. Up to Qt 6.4.2 also the canary: a stock window so destroyed crashes within
+    # 200 cycles.
+    set(close_tests)
+    foreach(way destroyed closed)
+        add_test(NAME session.wayland_${way}_in_frames
+                 COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/wayland_session.sh
+                         $<TARGET_FILE:close_in_frames> ${way} 100 2000)
+        list(APPEND close_tests session.wayland_${way}_in_frames)
+    endforeach()
     if(Qt6_VERSION VERSION_GREATER_EQUAL 6.3 AND Qt6_VERSION VERSION_LESS 6.4.3)
-        add_test(NAME session.wayland_close_in_frames_stock_still_crashes
+        add_test(NAME session.wayland_stock_destroyed_in_frames_still_crashes
                  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/wayland_session.sh
                          $<TARGET_FILE:close_in_frames> canary 200 2000)
-        list(APPEND close_tests session.wayland_close_in_frames_stock_still_crashes)
+        list(APPEND close_tests session.wayland_stock_destroyed_in_frames_still_crashes)
     endif()
     if(VELORAND_SANITIZE)
         set_tests_properties(session.wayland_finish session.wayland_paste ${close_tests}
