@@ -5,14 +5,15 @@
 //   <run> games=<N> seconds=<s> spins_per_s=<r> of_limit=<r/1000> frames_per_s=<f> missed=<m>
 // "frames" counts the repaints of the window itself during the run. Needs a display (the
 // bench script runs it on an Xvfb of its own). Usage:
-//   spin_rate [games] [best|precise|coarse|focused|plain|bare|ceiling|hold ...]
-//   best      the window's own timerfd ticks
-//   precise   a precise 1 ms QTimer; coarse: a stock 1 ms QTimer
+//   spin_rate [games] [best|coarse|focused|plain|bare|ceiling|hold ...]
+//   best      the window as it is: every 1 ms period on the steady clock a tick
+//   coarse    the window ticked by a stock 1 ms QTimer, a tick a wake-up
 //   focused   best, with the keyboard focus in the report box during the run
 //   plain     best, with the report box shown as a plain document refreshed every 100 ms
 //             instead of following its text every frame: the display it had before
-//   bare      a bare window with one label that the same timerfd ticks rewrite, N times
-//   ceiling   the timerfd source with an empty slot for as long as N ticks take at the limit
+//   bare      a bare window with one label that the same ticks rewrite, N times
+//   ceiling   the window's tick source with an empty slot for as long as N ticks take at the
+//             limit
 // Each run prints "running <run>" when it starts, so that a caller can read the process's CPU
 // time from outside over exactly the run; "hold" waits for the end of its input before going on.
 #include "ui/form1.h"
@@ -112,8 +113,8 @@ void timeEmptyTicks(int games)
     std::fflush(stdout);
 }
 
-// The floor of a window that ticks: a bare window whose one label the same timerfd ticks
-// rewrite, `games` times.
+// The floor of a window that ticks: a bare window whose one label the window's ticks rewrite,
+// `games` times.
 void timeBareWindow(int games)
 {
     QWidget window;
@@ -175,9 +176,8 @@ int main(int argc, char *argv[])
             timeBareWindow(games);
             continue;
         }
-        const auto kind = source == "coarse"    ? velorand::TickSource::Kind::CoarseTimer
-                          : source == "precise" ? velorand::TickSource::Kind::PreciseTimer
-                                                : velorand::TickSource::Kind::Best;
+        const auto kind = source == "coarse" ? velorand::TickSource::Kind::CoarseTimer
+                                             : velorand::TickSource::Kind::EveryPeriod;
         timeRun(source, kind, games);
     }
     return 0;

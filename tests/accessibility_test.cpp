@@ -381,6 +381,9 @@ private slots:
             QTest::addRow("%s two sentences", box) << box << "Red wins. Black: 12!";
             QTest::addRow("%s a space before", box) << box << " 1000";
             QTest::addRow("%s a space after", box) << box << "1000 ";
+            // A reader counts characters: an emoji is one, of two UTF-16 units.
+            QTest::addRow("%s an emoji", box) << box << QString::fromUtf8("🎰10");
+            QTest::addRow("%s emoji between words", box) << box << QString::fromUtf8("a 😀😃 b");
         }
         QTest::newRow("Text2 the report") << "Text2"
                                           << "report";
@@ -402,7 +405,7 @@ private slots:
             QAccessible::queryAccessibleInterface(widget)->textInterface();
         QVERIFY(pieces);
         const int length = pieces->characterCount();
-        const QString all = pieces->text(0, length);
+        const QList<uint> all = pieces->text(0, length).toUcs4();
         QCOMPARE(all.size(), length);
         const auto answersEverywhere = [&] {
             for (const auto boundary : {QAccessible::CharBoundary, QAccessible::WordBoundary,
@@ -413,7 +416,7 @@ private slots:
                     int end = -1;
                     const QString at = pieces->textAtOffset(offset, boundary, &start, &end);
                     QVERIFY(0 <= start && start <= end && end <= length);
-                    QCOMPARE(at, all.mid(start, end - start));
+                    QCOMPARE(at.toUcs4(), all.mid(start, end - start));
                     if (offset < length)
                         QVERIFY2(start <= offset && offset < end,
                                  qPrintable(QStringLiteral("%1 at %2: %3-%4")
@@ -423,11 +426,11 @@ private slots:
                                                 .arg(end)));
                     const QString before = pieces->textBeforeOffset(offset, boundary, &start, &end);
                     QVERIFY(0 <= start && start <= end && end <= offset);
-                    QCOMPARE(before, all.mid(start, end - start));
+                    QCOMPARE(before.toUcs4(), all.mid(start, end - start));
                     const QString after = pieces->textAfterOffset(offset, boundary, &start, &end);
                     QVERIFY(start <= end && end <= length);
                     QVERIFY(start >= std::min(offset + 1, length) || start == end);
-                    QCOMPARE(after, all.mid(start, end - start));
+                    QCOMPARE(after.toUcs4(), all.mid(start, end - start));
                     pieces->attributes(offset, &start, &end);
                     QCOMPARE(std::pair(start, end), std::pair(0, length));
                 }
@@ -713,6 +716,7 @@ private slots:
     {
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("anchor"); // the caret's, with nothing selected
         QTest::addColumn<int>("caret");
         QTest::addColumn<QString>("ask");
         QTest::addColumn<int>("boundary");
@@ -726,30 +730,44 @@ private slots:
         const QString report = QStringLiteral("0: 12\r\n1: 7");
         QTest::newRow("the character at the caret")
             << "Text3"
-            << "1000" << 2 << "at" << character << -2 << "0" << 2 << 3;
-        QTest::newRow("the word at the end") << "Text3"
-                                             << "1000" << 2 << "at" << word << -1 << "" << 4 << 4;
+            << "1000" << 2 << 2 << "at" << character << -2 << "0" << 2 << 3;
+        QTest::newRow("the word at the end")
+            << "Text3"
+            << "1000" << 2 << 2 << "at" << word << -1 << "" << 4 << 4;
         QTest::newRow("the word before the end")
             << "Text3"
-            << "1000" << 2 << "before" << word << -1 << "1000" << 0 << 4;
+            << "1000" << 2 << 2 << "before" << word << -1 << "1000" << 0 << 4;
         QTest::newRow("the character after the caret")
             << "Text3"
-            << "1000" << 1 << "after" << character << -2 << "0" << 2 << 3;
+            << "1000" << 1 << 1 << "after" << character << -2 << "0" << 2 << 3;
         QTest::newRow("the word at the caret after a space")
             << "Text3"
-            << " 1000" << 3 << "at" << word << -2 << "1000" << 1 << 5;
+            << " 1000" << 3 << 3 << "at" << word << -2 << "1000" << 1 << 5;
+        // With text selected the caret is the end the selection was drawn to.
+        QTest::newRow("the character at the caret, selected from the start")
+            << "Text3"
+            << "1234" << 0 << 3 << "at" << character << -2 << "4" << 3 << 4;
+        QTest::newRow("the character after the caret, selected from the end")
+            << "Text3"
+            << "1234" << 4 << 1 << "after" << character << -2 << "3" << 2 << 3;
         QTest::newRow("the report's line at the caret")
-            << "Text2" << report << 8 << "at" << line << -2 << "1: 7" << 6 << 10;
+            << "Text2" << report << 8 << 8 << "at" << line << -2 << "1: 7" << 6 << 10;
+        QTest::newRow("the report's line at the caret, selected from the start")
+            << "Text2" << report << 0 << 8 << "at" << line << -2 << "1: 7" << 6 << 10;
+        QTest::newRow("the report's line at the caret, selected from the end")
+            << "Text2" << report << 10 << 2 << "at" << line << -2 << "0: 12\n"
+            << 0 << 6;
         QTest::newRow("the report's line before the end")
-            << "Text2" << report << 2 << "before" << line << -1 << "0: 12\n"
+            << "Text2" << report << 2 << 2 << "before" << line << -1 << "0: 12\n"
             << 0 << 6;
         QTest::newRow("the report's character at the end")
-            << "Text2" << report << 2 << "at" << character << -1 << "" << 10 << 10;
+            << "Text2" << report << 2 << 2 << "at" << character << -1 << "" << 10 << 10;
     }
     void theEndAndTheCaretAreOffsets()
     {
         QFETCH(QString, box);
         QFETCH(QString, text);
+        QFETCH(int, anchor);
         QFETCH(int, caret);
         QFETCH(QString, ask);
         QFETCH(int, boundary);
@@ -760,7 +778,8 @@ private slots:
         setBoxText(box, text);
         QAccessibleTextInterface *pieces =
             QAccessible::queryAccessibleInterface(child(box))->textInterface();
-        pieces->setCursorPosition(caret);
+        pieces->setSelection(0, anchor, caret);
+        QCOMPARE(pieces->cursorPosition(), caret);
         const auto type = QAccessible::TextBoundaryType(boundary);
         int from = -1;
         int to = -1;
@@ -1272,9 +1291,29 @@ private slots:
     }
 
     // A reader counts a text's offsets in characters, Qt in UTF-16 units, two for an emoji:
-    // every offset asked, answered and told is in characters.
+    // every offset asked, answered and told is in characters, also of a key the user presses
+    // after the emoji.
+    void offsetsCountCharacters_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("caretBefore");
+        QTest::addColumn<int>("told"); // the change's offset
+        QTest::addColumn<int>("caretAfter");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("a digit typed at the end") << int(Qt::Key_5) << 3 << 3 << 4 << "🎰105";
+        QTest::newRow("a digit typed after the emoji") << int(Qt::Key_5) << 1 << 1 << 2 << "🎰510";
+        QTest::newRow("Backspace at the end") << int(Qt::Key_Backspace) << 3 << 2 << 2 << "🎰1";
+        QTest::newRow("Delete before the last digit") << int(Qt::Key_Delete) << 2 << 2 << 2 << "🎰1";
+        QTest::newRow("Backspace after the emoji's digit")
+            << int(Qt::Key_Backspace) << 2 << 1 << 1 << "🎰0";
+    }
     void offsetsCountCharacters()
     {
+        QFETCH(int, key);
+        QFETCH(int, caretBefore);
+        QFETCH(int, told);
+        QFETCH(int, caretAfter);
+        QFETCH(QString, after);
         QVERIFY(activate());
         auto *games = static_cast<QLineEdit *>(m_form->widget(Text3));
         games->setText(QString::fromUtf8("🎰10"));
@@ -1298,20 +1337,35 @@ private slots:
         const QRect zero = text->characterRect(2);
         QVERIFY(std::abs(zero.left() - (one.left() + one.width())) <= 1);
         QCOMPARE(text->offsetAtPoint(zero.center()), 2);
+        text->attributes(2, &start, &end);
+        QCOMPARE(std::pair(start, end), std::pair(0, 3));
 
-        // The user's key after the emoji, told at once.
+        // The user's key, told at once.
         games->setFocus();
-        games->setCursorPosition(3);
+        text->setCursorPosition(caretBefore);
         heard.clear();
-        QTest::keyClick(games, Qt::Key_5);
-        const QList<Heard> told = heardOf(games);
-        QVERIFY(std::any_of(told.cbegin(), told.cend(), isTextChange));
-        for (const Heard &entry : told) {
+        QTest::keyClick(games, Qt::Key(key));
+        QCOMPARE(text->text(0, text->characterCount()), after);
+        const QList<Heard> events = heardOf(games);
+        QCOMPARE(std::count_if(events.cbegin(), events.cend(), isTextChange), 1);
+        for (const Heard &entry : events) {
             if (isTextChange(entry))
-                QCOMPARE(entry.position, 2);
+                QCOMPARE(entry.position, told);
             if (entry.type == QAccessible::TextCaretMoved)
-                QCOMPARE(entry.position, 3);
+                QCOMPARE(entry.position, caretAfter);
         }
+        // What a reader that heard "🎰10" keeps of the box from the change is its text.
+        QList<uint> kept = QString::fromUtf8("🎰10").toUcs4();
+        for (const Heard &entry : events) {
+            if (!isTextChange(entry))
+                continue;
+            QVERIFY(entry.position + entry.removed.toUcs4().size() <= kept.size());
+            kept.remove(entry.position, entry.removed.toUcs4().size());
+            const QList<uint> inserted = entry.inserted.toUcs4();
+            for (qsizetype n = 0; n < inserted.size(); ++n)
+                kept.insert(entry.position + n, inserted[n]);
+        }
+        QCOMPARE(kept, after.toUcs4());
     }
 
     // An emoji the user deletes with one key is told as one removal of the whole emoji, at its

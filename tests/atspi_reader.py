@@ -19,11 +19,11 @@
                                    nothing, the program alive after each. Exits 0 when all hold.
   atspi_reader.py pace VELORAND    starts the program, plays a long run by Start's action and
                                    times what it is told of the report's text and of the total's
-                                   name for 6 s: each is told once a second, every gap printed
-                                   and none longer than 3 s (a loose bound for a loaded
-                                   machine). Under a window manager the focus is on Stop;
-                                   without one no window is active and nothing has the focus.
-                                   Exits 0 when all hold.
+                                   name for 6 s: each is told at least 4 times, every gap
+                                   printed and none of 1.5 s or more (3 s while the machine is
+                                   loaded), in one of up to three windows of 6 s. Under a window
+                                   manager the focus is on Stop; without one no window is active
+                                   and nothing has the focus. Exits 0 when all hold.
   atspi_reader.py follow NAME      a reader beside the application NAME, which runs it: prints
                                    "listening" once it hears NAME's window, focus and name
                                    events, then a line for each, "event <time> <type>
@@ -297,8 +297,13 @@ def extremes(binary):
 
 
 def pace(binary):
-    # What a user is promised: each control told once a second. The pass bound is looser.
-    promise, bound, watched = 1.0, 3.0, 6.0
+    # What a user is promised: each control told once a second, so at least 4 times in 6 s of a
+    # run with no gap of 1.5 s or more. On a loaded machine the program, its bus and this
+    # reader may each wait for a core: a window of 6 s in which this reader's own 10 ms sleeps
+    # came back more than 0.1 s late holds gaps only to 3 s, and the run is watched for up to
+    # three windows, the first that holds the promise passing. A pace of one tell in 2 s fails
+    # every window, whatever the load: it cannot tell 4 times in 6 s.
+    watched, tells_promised, gap_promised, gap_loaded, windows = 6.0, 4, 1.5, 3.0, 3
     program = subprocess.Popen([binary])
     try:
         nodes, by_name = accessibles(find_app("velorand"))
@@ -320,32 +325,46 @@ def pace(binary):
         context = GLib.MainContext.default()
         games.queryEditableText().setTextContents("100000000")
         by_name[(PUSH_BUTTON, "Start")].queryAction().doAction(0)
-        started = time.monotonic()
-        while time.monotonic() < started + watched:
-            while context.pending():
-                context.iteration(False)
-            time.sleep(0.01)
         stop = by_name[(PUSH_BUTTON, "Stop")]
-        focused = [node.name for node in nodes
-                   if node.getState().contains(pyatspi.STATE_FOCUSED)]
         expected = ["Stop"] if os.environ.get("X11_SESSION_WM") else []
-        if focused != expected:
-            fail(f"the focus is on {focused}, not {expected}")
-        if not stop.getState().contains(pyatspi.STATE_ENABLED):
-            fail("the run finished early")
-        failures = []
-        for what, times in told.items():
-            # The events of one tell come together: a change as a deletion and an insertion.
-            tells = [t for n, t in enumerate(times) if n == 0 or t - times[n - 1] > 0.2]
-            gaps = [b - a for a, b in zip([started] + tells, tells)]
-            print(f"{what}: told {len(tells)} times in {watched:.0f} s, gaps "
-                  + " ".join(f"{gap:.2f}" for gap in gaps) + " s"
-                  + ("" if all(gap <= promise * 1.2 for gap in gaps[1:])
-                     else f" (past the promised {promise:.0f} s)"))
-            if len(tells) < watched / bound or any(gap > bound for gap in gaps):
-                failures.append(f"{what}: told {len(tells)} times, or after more than {bound} s")
-        if failures:
-            fail("; ".join(failures))
+        held = None
+        for window in range(1, windows + 1):
+            started = time.monotonic()
+            for times in told.values():
+                times[:] = [t for t in times if t >= started]
+            late = 0.0
+            while time.monotonic() < started + watched:
+                while context.pending():
+                    context.iteration(False)
+                asleep = time.monotonic()
+                time.sleep(0.01)
+                late = max(late, time.monotonic() - asleep - 0.01)
+            ended = time.monotonic()
+            focused = [node.name for node in nodes
+                       if node.getState().contains(pyatspi.STATE_FOCUSED)]
+            if focused != expected:
+                fail(f"the focus is on {focused}, not {expected}")
+            if not stop.getState().contains(pyatspi.STATE_ENABLED):
+                fail("the run finished early")
+            quiet = late <= 0.1
+            bound = gap_promised if quiet else gap_loaded
+            held = True
+            for what, times in told.items():
+                times = [t for t in times if t < ended]
+                # The events of one tell come together: a change as a deletion and an insertion.
+                tells = [t for n, t in enumerate(times) if n == 0 or t - times[n - 1] > 0.2]
+                gaps = [b - a for a, b in zip([started] + tells, tells + [ended])]
+                print(f"window {window}, {'quiet' if quiet else 'loaded'} (the reader's sleeps "
+                      f"up to {late:.2f} s late): {what} told {len(tells)} times in "
+                      f"{watched:.0f} s, gaps " + " ".join(f"{gap:.2f}" for gap in gaps) + " s")
+                if len(tells) < tells_promised or any(gap >= bound for gap in gaps):
+                    held = False
+            if held:
+                break
+        if not held:
+            fail(f"a control was told fewer than {tells_promised} times in {watched:.0f} s, or "
+                 f"after a gap of {gap_promised} s ({gap_loaded} s on a loaded machine), in "
+                 f"each of {windows} windows")
         print("every control told at its pace")
     finally:
         program.terminate()

@@ -3,7 +3,8 @@
 # SPDX-License-Identifier: MIT
 # Velorand without a display: with neither DISPLAY nor WAYLAND_DISPLAY, with an X display that
 # no server answers, with no Wayland compositor (under each name of Qt's Wayland platform), and with a platform Qt does not have, it prints
-# one line that says what went wrong and exits with status 1.
+# one line that says what went wrong and exits with status 1. In a Wayland session (a
+# compositor's socket there) a Wayland platform whose plugin this Qt lacks is named as missing.
 # Usage: no_display_test.sh <velorand binary> <Qt's platform plugin folder>
 set -euo pipefail
 binary=$1
@@ -36,6 +37,32 @@ for platform in wayland wayland-egl wayland-brcm wayland-xcomposite-egl wayland-
         "^velorand: cannot open a display \\(platform \"$platform\"\\); run it in a desktop session" \
         QT_QPA_PLATFORM=$platform WAYLAND_DISPLAY=velorand-nobody-$$
 done
+# In a Wayland session, a name of Qt's Wayland platform whose plugin this Qt lacks is what is
+# wrong, and is named. The session's socket stands in for its compositor: bound, and left by
+# the process that bound it, so that nothing answers a client that would connect to it.
+wayland_socket=$scratch/velorand-session
+/usr/bin/python3 -c 'import socket, sys; socket.socket(socket.AF_UNIX).bind(sys.argv[1])' \
+    "$wayland_socket"
+[[ -S $wayland_socket ]] || { echo "could not make a socket" >&2; exit 1; }
+lacked=0
+for platform in wayland wayland-egl wayland-brcm wayland-xcomposite-egl wayland-xcomposite-glx; do
+    plugin=$plugins/libq$platform.so
+    [[ $platform == wayland ]] && plugin=$plugins/libqwayland-generic.so
+    if [[ -e $plugin ]]; then
+        # This Qt has it: it connects, and nobody answers.
+        check "a Wayland session nobody answers, $platform" \
+            "^velorand: cannot open a display \\(platform \"$platform\"\\); run it in a desktop session" \
+            QT_QPA_PLATFORM=$platform WAYLAND_DISPLAY=$wayland_socket
+    else
+        check "a Wayland session, $platform missing" \
+            "^velorand: there is no platform \"$platform\" \\(QT_QPA_PLATFORM\\); the platforms here are: [a-z]" \
+            QT_QPA_PLATFORM=$platform WAYLAND_DISPLAY=$wayland_socket
+        lacked=$((lacked + 1))
+    fi
+done
+# Debian's Qt has two of the five; with all five the rows above would name none missing.
+((lacked > 0)) || { echo "this Qt has every Wayland platform: none was missing" >&2; exit 1; }
+
 # A platform that does not exist is named, with the ones that do: the plugins in Qt's folder,
 # each named after its platform (libqNAME.so; the plain Wayland one libqwayland-generic.so).
 check "a platform Qt does not have" \

@@ -3,11 +3,12 @@
 // The report box's display: while a run writes it, the box draws the lines itself, exactly as
 // its document would, caret included, repainting only the lines a frame changed; once the
 // writes stop the document catches up; whatever reads or acts on the document finds it
-// current. Run at 1x and at 2x (QT_SCALE_FACTOR).
+// current. Run at 1x and at 2x (QT_SCALE_FACTOR), and its drags on X11 too.
 #include "patience.h"
 #include "ui/report_box.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -170,6 +171,59 @@ private slots:
         clock.start(100);
         QTRY_VERIFY_WITH_TIMEOUT(periods >= 3, kPatienceMs);
         QCOMPARE(box->taken, 1);
+    }
+
+    // A drag in the box selects as far as the pointer goes, also after a copy or a selection
+    // made with the mouse, which a platform with a selection (X11's) takes as it is made.
+    void aDragSelectsAsFarAsItGoes_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("taken"); // the times the selection was taken before the drag
+        QTest::newRow("the first drag") << "nothing" << 0;
+        QTest::newRow("after a copy") << "a copy" << 1;
+        const bool selection = QGuiApplication::clipboard()->supportsSelection();
+        QTest::newRow("after a mouse selection") << "a mouse selection" << (selection ? 1 : 0);
+    }
+    void aDragSelectsAsFarAsItGoes()
+    {
+        QFETCH(QString, before);
+        QFETCH(int, taken);
+        auto *box = new CountingReportBox(m_window.get());
+        box->setGeometry(m_box->geometry());
+        box->show();
+        box->setText(QStringLiteral("0: 12\r\n1: 7\r\n2: 345"));
+        box->syncDocument();
+        QWidget *viewport = box->viewport();
+        const auto at = [box](int line, int column) {
+            QTextCursor cursor(box->document()->findBlockByNumber(line));
+            cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::MoveAnchor, column);
+            return box->cursorRect(cursor).center();
+        };
+        const auto move = [viewport](QPoint to) {
+            QMouseEvent event(QEvent::MouseMove, to, viewport->mapToGlobal(to), Qt::NoButton,
+                              Qt::LeftButton, {});
+            QApplication::sendEvent(viewport, &event);
+        };
+        if (before == "a copy") {
+            box->selectAll();
+            box->copy();
+            box->moveCursor(QTextCursor::End);
+        } else if (before == "a mouse selection") {
+            QTest::mousePress(viewport, Qt::LeftButton, {}, at(2, 0));
+            move(at(2, 2));
+            move(at(2, 4));
+            QTest::mouseRelease(viewport, Qt::LeftButton, {}, at(2, 4));
+            QCOMPARE(box->textCursor().selectedText(), "2: 3");
+        }
+        QCOMPARE(box->taken, taken);
+        QTest::mousePress(viewport, Qt::LeftButton, {}, at(0, 0));
+        move(at(0, 2));
+        QCOMPARE(box->textCursor().selectedText(), "0:");
+        move(at(1, 1));
+        move(at(1, 3));
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, at(1, 3));
+        QCOMPARE(box->textCursor().selectedText(), QStringLiteral("0: 12\u2029"
+                                                                  "1: "));
     }
 
     // Drawn lines and the document's own drawing are the same pixels, whatever the lines, the

@@ -3,7 +3,8 @@
 # SPDX-License-Identifier: MIT
 # Runs a command as a client of its own headless Wayland compositor on a private socket and a
 # session bus of its own, everything in it with a home and XDG folders of its own
-# (tests/scratch_home.sh), on Qt's wayland platform: Weston unless told, or --compositor=kwin_wayland (Plasma's, on a
+# (tests/scratch_home.sh), on Qt's wayland platform unless --platform names another of Qt's
+# Wayland platforms (wayland-egl): Weston unless told, or --compositor=kwin_wayland (Plasma's, on a
 # 1920x1080 virtual output), --compositor=mutter (GNOME's) or --compositor=sway. Two things of
 # a container rather than a desktop: sway refuses to run as root, so as root it runs as the
 # unprivileged user nobody; /usr/bin/kwin_wayland carries the file capability cap_sys_resource,
@@ -14,15 +15,17 @@
 # minute. With --trace the command's requests to the compositor are traced by libwayland
 # (WAYLAND_DEBUG=client) into a file of the session's own that the command finds in
 # WAYLAND_TRACE; its other standard error is passed on once it ends.
-# Usage: wayland_session.sh [--compositor=NAME] [--trace] command [args...]
+# Usage: wayland_session.sh [--compositor=NAME] [--platform=NAME] [--trace] command [args...]
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/scratch_home.sh"
 compositor=weston
+platform=wayland
 trace=false
 while (($#)); do
     case $1 in
     --compositor=*) compositor=${1#--compositor=}; shift ;;
+    --platform=*) platform=${1#--platform=}; shift ;;
     --trace) trace=true; shift ;;
     *) break ;;
     esac
@@ -118,7 +121,7 @@ if [[ $compositor == sway ]]; then
     mkdir -m 700 "$scratch/client"
     export XDG_RUNTIME_DIR=$scratch/client
 fi
-export WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland WAYLAND_SESSION_COMPOSITOR=$compositor
+export WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=$platform WAYLAND_SESSION_COMPOSITOR=$compositor
 if $trace; then
     export WAYLAND_TRACE=$scratch/wayland.trace
     status=0

@@ -6,8 +6,10 @@
 //   close             closes the window in the middle of a run, as a platform would: 0
 //   wm-close          asks the window manager to close it (wmctrl -c, _NET_CLOSE_WINDOW): 0
 //   finish [GAMES]    plays a run of GAMES games (1000 unless given) to its finish transition
-//   placement X Y     the window's frame stands within 1 px of (X, Y) once it is mapped, and
-//                     the X server holds its icon (_NET_WM_ICON)
+//   placement X Y [AREA]
+//                     the window's frame stands within 1 px of (X, Y) once it is mapped, and
+//                     the X server holds its icon (_NET_WM_ICON); given AREA (X,Y,WIDTH,HEIGHT),
+//                     the root window's work area is that, as beside a desktop's panels
 //   placement centred the same, the frame centred on the screen by the frame the window
 //                     manager sets, whatever it is (its size changes between KWin's releases)
 //   screenshot FILE   plays the default run to its end and saves the window as the display
@@ -27,11 +29,13 @@
 //                     on X11 under a window manager that answers no frame request (one faked
 //                     on the root window, with nothing behind it), or with zero-answer one
 //                     that answers it at once with no frame (0, 0, 0, 0), as mutter 48 does:
-//                     after PRESS (key, button or none) on the window, another client sets its
-//                     frame late; the client area then stands within 1 px of (X, Y), and where
-//                     it stood after a press
+//                     after PRESS (key, button or none) on the window, or while a button
+//                     pressed on it is still held (held), another client sets its frame late;
+//                     the client area then stands within 1 px of (X, Y), and where it stood
+//                     after a press
 //   scale-change [READER...]
-//                     on Wayland (sway or mutter, under wayland_session.sh --trace): the
+//                     on Wayland (sway or mutter, under wayland_session.sh --trace), on the
+//                     platform QT_QPA_PLATFORM names (wayland or wayland-egl): the
 //                     screen's scale goes from 1 to 2 during a run with the focus in the
 //                     report; the window then draws at 2x, as its compositor is told, its run,
 //                     focus, title, app_id, size and state as they were; given READER (python3
@@ -144,10 +148,39 @@ std::optional<QRect> serverFrame(const Form1 &window)
     return client.adjusted(-field(0), -field(2), field(1), field(3));
 }
 
+xcb_atom_t internAtom(xcb_connection_t *connection, const char *name)
+{
+    const auto cookie = xcb_intern_atom(connection, 0, std::uint16_t(std::strlen(name)), name);
+    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return atom;
+}
+
+// Sets the root window's work area (_NET_WORKAREA: x, y, width, height), as a desktop sets it
+// beside its panels, and waits until the screen's available geometry is that area.
+bool setWorkArea(const QRect &area)
+{
+    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11)
+        return false;
+    xcb_connection_t *connection = x11->connection();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const std::uint32_t values[] = {std::uint32_t(area.x()), std::uint32_t(area.y()),
+                                    std::uint32_t(area.width()), std::uint32_t(area.height())};
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, root,
+                        internAtom(connection, "_NET_WORKAREA"), XCB_ATOM_CARDINAL, 32, 4, values);
+    xcb_flush(connection);
+    return QTest::qWaitFor(
+        [&] { return QGuiApplication::primaryScreen()->availableGeometry() == area; }, kPatienceMs);
+}
+
 // `x` and `y` NaN: the frame stands centred on the screen, whatever frame the window manager
 // put around the window, so long as it put one.
-int placement(Form1 &window, double x, double y)
+int placement(Form1 &window, double x, double y, const std::optional<QRect> &workArea)
 {
+    if (workArea && !setWorkArea(*workArea))
+        return fail("the screen's available geometry never became the work area");
     window.show();
     if (!QTest::qWaitForWindowExposed(&window, kPatienceMs))
         return fail("the window was never exposed");
@@ -748,6 +781,9 @@ int scaleChange(Form1 &window, const QStringList &readerCommand)
     WaylandTrace trace;
     if (!trace.open())
         return fail("no trace of the requests to the compositor (WAYLAND_TRACE)");
+    std::printf("on Qt's %s platform\n", qPrintable(QGuiApplication::platformName()));
+    if (QGuiApplication::platformName() != qEnvironmentVariable("QT_QPA_PLATFORM"))
+        return fail("the platform is not the one the session names");
     QWidget stock;
     stock.setWindowTitle(QStringLiteral("Stock window"));
     stock.resize(300, 200);
@@ -867,15 +903,6 @@ int scaleChange(Form1 &window, const QStringList &readerCommand)
     return 0;
 }
 
-xcb_atom_t internAtom(xcb_connection_t *connection, const char *name)
-{
-    const auto cookie = xcb_intern_atom(connection, 0, std::uint16_t(std::strlen(name)), name);
-    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return atom;
-}
-
 // The client area's corner on the screen, asked on the program's own connection: the server
 // answers after every request the program made before, a move among them.
 std::optional<QPoint> clientCorner(xcb_connection_t *connection, xcb_window_t window)
@@ -936,9 +963,9 @@ int lateExtents(Form1 &window, const QString &press, QPointF expected, bool zero
 {
     const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     const QStringList presses = {QStringLiteral("key"), QStringLiteral("button"),
-                                 QStringLiteral("none")};
+                                 QStringLiteral("held"), QStringLiteral("none")};
     if (!x11 || !presses.contains(press))
-        return fail("late-extents needs X11 and key, button or none");
+        return fail("late-extents needs X11 and key, button, held or none");
     // A window manager announced, as KWin announces itself, that does not list the frame
     // request: the window learns its frame only when it is set, and nothing else moves it.
     xcb_connection_t *connection = x11->connection();
@@ -977,6 +1004,8 @@ int lateExtents(Form1 &window, const QString &press, QPointF expected, bool zero
         hand << QStringLiteral("key") << QStringLiteral("shift");
     else if (press == QLatin1String("button"))
         hand << QStringLiteral("click") << QStringLiteral("1");
+    else if (press == QLatin1String("held"))
+        hand << QStringLiteral("mousedown") << QStringLiteral("1");
     if (!outputOf(QStringLiteral("xdotool"), hand))
         return fail("xdotool failed");
     if (press != QLatin1String("none") &&
@@ -996,6 +1025,9 @@ int lateExtents(Form1 &window, const QString &press, QPointF expected, bool zero
         return fail("the program never heard of the frame");
     const std::optional<QPoint> after = clientCorner(connection, id);
     qApp->removeNativeEventFilter(&notices);
+    if (press == QLatin1String("held") &&
+        !outputOf(QStringLiteral("xdotool"), {QStringLiteral("mouseup"), QStringLiteral("1")}))
+        return fail("xdotool failed");
     if (!after)
         return fail("the X server does not know the window");
     std::printf("after %s: client at %d,%d before the frame was set, %d,%d after\n",
@@ -1090,9 +1122,18 @@ int main(int argc, char *argv[])
     Form1 window;
 
     if (mode == "placement" && argc == 3 && argv[2] == std::string("centred"))
-        return placement(window, std::nan(""), std::nan(""));
-    if (mode == "placement" && argc == 4)
-        return placement(window, std::stod(argv[2]), std::stod(argv[3]));
+        return placement(window, std::nan(""), std::nan(""), std::nullopt);
+    if (mode == "placement" && (argc == 4 || argc == 5)) {
+        std::optional<QRect> workArea;
+        if (argc == 5) {
+            const QStringList fields = QString::fromLocal8Bit(argv[4]).split(u',');
+            if (fields.size() != 4)
+                return fail("a work area is X,Y,WIDTH,HEIGHT");
+            workArea.emplace(fields[0].toInt(), fields[1].toInt(), fields[2].toInt(),
+                             fields[3].toInt());
+        }
+        return placement(window, std::stod(argv[2]), std::stod(argv[3]), workArea);
+    }
     if (mode == "clipboard")
         return clipboard(window);
     if (mode == "late-extents" &&

@@ -2,13 +2,16 @@
 // SPDX-License-Identifier: MIT
 #include "ui/accessible_factory.h"
 
-#include "ui/accessible_bus_guard.h"
 #include "ui/accessible_text_box.h"
 #include "ui/accessible_updates.h"
 #include "ui/report_box.h"
 
 #include <QAccessibleWidget>
 #include <QLineEdit>
+
+#ifdef VELORAND_HAVE_ATSPI_GUARD
+#include "ui/accessible_bus_guard.h"
+#endif
 
 namespace velorand {
 
@@ -26,8 +29,13 @@ QAccessibleInterface *accessibleInterfaceFor(const QString &className, QObject *
 
 void installAccessibility()
 {
-    [[maybe_unused]] static const bool installed =
-        (QAccessible::installFactory(&accessibleInterfaceFor), AccessibleBusGuard::install(), true);
+    [[maybe_unused]] static const bool installed = [] {
+        QAccessible::installFactory(&accessibleInterfaceFor);
+#ifdef VELORAND_HAVE_ATSPI_GUARD
+        AccessibleBusGuard::install();
+#endif
+        return true;
+    }();
     AccessibleUpdates::install();
 }
 

@@ -30,9 +30,10 @@ class Form1 : public QWidget, public Controls {
 
 public:
     // Without a source the window draws from a Mersenne Twister seeded from the clock at load.
-    // The timer is the best 1 ms tick source of the platform unless `tickKind` says otherwise.
+    // The timer ticks every period unless `tickKind` says otherwise.
     explicit Form1(std::unique_ptr<RandomSource> random = nullptr,
-                   TickSource::Kind tickKind = TickSource::Kind::Best, QWidget *parent = nullptr);
+                   TickSource::Kind tickKind = TickSource::Kind::EveryPeriod,
+                   QWidget *parent = nullptr);
     ~Form1() override;
 
     std::string text(ControlId id) const override;

@@ -3,9 +3,9 @@
 #pragma once
 
 #include <QObject>
-#include <memory>
+#include <chrono>
+#include <functional>
 
-class QSocketNotifier;
 class QTimer;
 
 namespace velorand {
@@ -13,32 +13,30 @@ namespace velorand {
 // The window's 1 ms timer. It delivers its ticks on the thread that owns it, one after the
 // other, never overlapping.
 //
-// On Linux it is a timerfd armed with a 1 ms period and watched by a socket notifier. The
-// timerfd keeps to a fixed 1 ms grid and counts every period that has passed, so every period
-// is a tick: a wake-up delivers one tick for each period since the last, in order, each a
-// separate timeout(). A frame's paint holds the thread for a millisecond or more; its periods
-// are spun right after it instead of being lost. A wake-up delivers at most
-// kMaxTicksPerWakeUp ticks, a frame's worth at 60 frames a second: a thread that stalled for
-// longer (a suspended process, a machine out of memory) gets no burst of thousands, and the
-// periods beyond the bound are dropped and counted in missedPeriods(). A burst ends at once when
-// the source is disabled, by the tick that finishes a run or by anything a tick triggers.
-//
-// Elsewhere, or when asked for, it is a precise 1 ms QTimer, which drops the periods that pass
-// while the thread is busy.
+// Every 1 ms period on the steady clock since the source was enabled is a tick. A precise
+// 1 ms QTimer wakes the thread, and each wake-up delivers one tick for each period that has
+// ended since the last, in order, each a separate timeout(). A frame's paint holds the thread
+// for a millisecond or more; its periods are spun right after it instead of being lost. A
+// wake-up delivers at most kMaxTicksPerWakeUp ticks, a frame's worth at 60 frames a second: a
+// thread that stalled for longer (a suspended process, a machine out of memory) gets no burst
+// of thousands, and the periods beyond the bound are dropped and counted in missedPeriods(). A
+// burst ends at once when the source is disabled, by the tick that finishes a run or by
+// anything a tick triggers. Enabling the source starts the count of periods anew.
 class TickSource : public QObject {
     Q_OBJECT
 
 public:
+    using Clock = std::chrono::steady_clock;
+
     enum class Kind {
-        Best,         // timerfd where available, else a precise QTimer
-        PreciseTimer, // a 1 ms QTimer of type Qt::PreciseTimer
-        CoarseTimer,  // a stock 1 ms QTimer, as QTimer comes
+        EveryPeriod, // every period a tick, as above
+        CoarseTimer, // a stock 1 ms QTimer, as QTimer comes: a tick a wake-up, for comparison
     };
 
-    explicit TickSource(Kind kind = Kind::Best, QObject *parent = nullptr);
+    explicit TickSource(Kind kind = Kind::EveryPeriod, QObject *parent = nullptr);
     ~TickSource() override;
 
-    static constexpr int kIntervalMs = 1;
+    static constexpr std::chrono::milliseconds kInterval{1};
     // The most ticks one wake-up delivers: 16 periods, one frame at 60 frames a second.
     static constexpr int kMaxTicksPerWakeUp = 16;
 
@@ -48,29 +46,30 @@ public:
     // wake-up is already pending.
     void setEnabled(bool enabled);
 
-    // Whether the ticks come from a timerfd.
-    bool isTimerFd() const { return m_timerFd >= 0; }
-
     // Periods that passed without a tick of their own because the thread was busy for more
-    // than kMaxTicksPerWakeUp periods (timerfd only), since construction.
+    // than kMaxTicksPerWakeUp periods, since construction.
     quint64 missedPeriods() const { return m_missed; }
 
-    // What a timerfd wake-up does with the `periods` that have passed since the last one: a
-    // tick for each, one after the other, up to kMaxTicksPerWakeUp, the periods beyond the
-    // bound counted as missed; no tick while the source is disabled, also once a tick of the
-    // burst disables it. Public so that a test can drive a burst.
-    void deliverPeriods(quint64 periods);
+    // What a wake-up of the timer does: a tick for each period that has ended since the last
+    // wake-up, up to kMaxTicksPerWakeUp, the rest counted as missed; no tick while the source
+    // is disabled, also once a tick of the burst disables it. Public so that a test can drive
+    // one.
+    void wakeUp();
+
+    // The clock the periods are counted on: the steady clock unless a test sets its own.
+    void setClock(std::function<Clock::time_point()> now) { m_now = std::move(now); }
 
 signals:
     void timeout();
 
 private:
-    void onTimerFdReadable();
-
     bool m_enabled = false;
+    // Enables so far: a tick that disables and enables the source again ends the old burst.
+    quint64 m_enables = 0;
+    Clock::time_point m_enabledAt;
+    quint64 m_periodsServed = 0;
     quint64 m_missed = 0;
-    int m_timerFd = -1;
-    QSocketNotifier *m_notifier = nullptr;
+    std::function<Clock::time_point()> m_now = Clock::now;
     QTimer *m_timer = nullptr;
 };
 
