@@ -1481,35 +1481,51 @@ private slots:
         QCOMPARE(std::pair(start, end), std::pair(0, 4));
     }
 
-    // The faults of Qt 6.4's own interfaces and events that the window's layer stands in for
-    // (accessible_text_box.h, accessible_updates.h). Each is expected to fail: once Qt answers
-    // rightly, the test says so, and the stand-in can go.
-    void stockOneLineBoxNeverAnswers_data()
+    // The faults of Qt's own interfaces and events that the window's layer stands in for
+    // (accessible_text_box.h, accessible_updates.h, with the versions that have each). Each is
+    // expected to fail up to the Qt that mends it, and from there checks the stock answer; a
+    // Qt that answers rightly where a fault is expected says so, and the bound can move.
+    // The piece at a one-line box's end, and the word at the start of a text that begins with
+    // no word, as a reader needs them: up to Qt 6.10 stock Qt never returns them, from 6.11 it
+    // answers that there is none.
+    void stockOneLineBoxFailsAtItsEnds_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("offset");
         QTest::addColumn<int>("boundary");
-        QTest::newRow("a word at the end") << "1000" << 4 << int(QAccessible::WordBoundary);
-        QTest::newRow("a sentence at the end") << "1000" << 4 << int(QAccessible::SentenceBoundary);
-        QTest::newRow("a word at -1") << "1000" << -1 << int(QAccessible::WordBoundary);
-        QTest::newRow("a word at -2, the caret at the end")
-            << "1000" << -2 << int(QAccessible::WordBoundary);
-        QTest::newRow("a word at a start with none")
-            << " 1000" << 0 << int(QAccessible::WordBoundary);
+        QTest::addColumn<QString>("piece");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("end");
+        const int word = QAccessible::WordBoundary;
+        QTest::newRow("a word at the end") << "1000" << 4 << word << "" << 4 << 4;
+        QTest::newRow("a sentence at the end")
+            << "1000" << 4 << int(QAccessible::SentenceBoundary) << "" << 4 << 4;
+        QTest::newRow("a word at -1") << "1000" << -1 << word << "" << 4 << 4;
+        QTest::newRow("a word at -2, the caret at the end") << "1000" << -2 << word << "" << 4 << 4;
+        QTest::newRow("a word at a start with none") << " 1000" << 0 << word << " " << 0 << 1;
     }
-    void stockOneLineBoxNeverAnswers()
+    void stockOneLineBoxFailsAtItsEnds()
     {
         QFETCH(QString, text);
         QFETCH(int, offset);
         QFETCH(int, boundary);
+        QFETCH(QString, piece);
+        QFETCH(int, start);
+        QFETCH(int, end);
         const auto type = QAccessible::TextBoundaryType(boundary);
-        const auto asks = [&](QAccessibleTextInterface *pieces, auto ask) {
-            return [=] {
-                int start = 0;
-                int end = 0;
-                (pieces->*ask)(offset, type, &start, &end);
-                QVERIFY(start <= end);
-            };
+        // Whether `ask` returns within `limit`, with the reader's piece unless `anyPiece`.
+        const auto answers = [&](QAccessibleTextInterface *pieces, auto ask, bool anyPiece,
+                                 std::chrono::milliseconds limit) {
+            return returnsWithin(
+                [&] {
+                    int from = -1;
+                    int to = -1;
+                    const QString read = (pieces->*ask)(offset, type, &from, &to);
+                    _exit(from <= to && (anyPiece || (read == piece && from == start && to == end))
+                              ? 0
+                              : 1);
+                },
+                limit);
         };
         const StockInterfaces stock;
         QLineEdit box(text); // the caret at the end
@@ -1518,19 +1534,25 @@ private slots:
         // A piece that returns takes microseconds; one that takes longer than the limit on a
         // loaded machine only keeps the stand-in a while longer. Before and after answer.
         const std::chrono::milliseconds limit(2000);
-        QVERIFY(returnsWithin(asks(pieces, &QAccessibleTextInterface::textBeforeOffset), limit));
-        QVERIFY(returnsWithin(asks(pieces, &QAccessibleTextInterface::textAfterOffset), limit));
+        QVERIFY(answers(pieces, &QAccessibleTextInterface::textBeforeOffset, true, limit));
+        QVERIFY(answers(pieces, &QAccessibleTextInterface::textAfterOffset, true, limit));
+#if QT_VERSION < QT_VERSION_CHECK(6, 11, 0)
         QEXPECT_FAIL("",
-                     "Qt 6.4's QAccessibleLineEdit walks its boundary finder off the text and "
-                     "loops forever",
+                     "Qt 6.4 to 6.10's QAccessibleLineEdit walks its boundary finder off the text "
+                     "and loops forever",
                      Continue);
-        QVERIFY(returnsWithin(asks(pieces, &QAccessibleTextInterface::textAtOffset), limit));
+        QVERIFY(answers(pieces, &QAccessibleTextInterface::textAtOffset, true, limit));
+#else
+        QVERIFY(answers(pieces, &QAccessibleTextInterface::textAtOffset, true, limit));
+        QEXPECT_FAIL("", "Qt 6.11 answers with the empty piece and the offsets -1", Continue);
+        QVERIFY(answers(pieces, &QAccessibleTextInterface::textAtOffset, false, limit));
+#endif
         // The window's one-line boxes answer it.
         auto *games = static_cast<QLineEdit *>(m_form->widget(Text3));
         games->setText(text);
-        QVERIFY(returnsWithin(asks(QAccessible::queryAccessibleInterface(games)->textInterface(),
-                                   &QAccessibleTextInterface::textAtOffset),
-                              std::chrono::milliseconds(kPatienceMs)));
+        QVERIFY(answers(QAccessible::queryAccessibleInterface(games)->textInterface(),
+                        &QAccessibleTextInterface::textAtOffset, false,
+                        std::chrono::milliseconds(kPatienceMs)));
     }
 
     // What stock Qt answers wrongly, and the answer a reader needs.
@@ -1591,8 +1613,12 @@ private slots:
                             << "Qt 6.4 gives a line without its break";
         QTest::newRow("before") << "before" << 7 << "0: 12\n"
                                 << "Qt 6.4 gives the line at the offset for the line before it";
+        // Mended in Qt 6.11: there the stock answer is checked like any other.
         QTest::newRow("after") << "after" << 0 << "1: 7"
-                               << "Qt 6.4 gives the line at the offset for the line after it";
+                               << (QT_VERSION < QT_VERSION_CHECK(6, 11, 0)
+                                       ? "Qt 6.4 to 6.10 give the line at the offset for the "
+                                         "line after it"
+                                       : "");
     }
     void stockReportBoxMisreadsLines()
     {
@@ -1607,7 +1633,8 @@ private slots:
         int start = -1;
         int end = -1;
         const QString read = pieceOf(lines, ask, offset, QAccessible::LineBoundary, &start, &end);
-        QEXPECT_FAIL("", qPrintable(fault), Continue);
+        if (!fault.isEmpty())
+            QEXPECT_FAIL("", qPrintable(fault), Continue);
         QCOMPARE(read, line);
     }
 

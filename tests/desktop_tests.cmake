@@ -280,14 +280,15 @@ foreach(case "kwin_wayland;KWIN_WAYLAND" "mutter;MUTTER" "sway;SWAY")
 endforeach()
 # Made fullscreen as the desktop does it (KWin's window menu, through its scripting; a sway
 # binding, through swaymsg), or maximised by the maximise button of Qt's own title bar under
-# mutter, which draws none for Wayland clients: the state is left at once, the window whole.
+# mutter, which draws none for Wayland clients: the state is left at once, the window whole, by
+# the window's requests to the compositor as libwayland traces them too.
 foreach(case "kwin_wayland;KWIN_WAYLAND;fullscreen" "sway;SWAY;fullscreen" "mutter;MUTTER;maximised")
     list(GET case 0 compositor)
     list(GET case 1 tool)
     list(GET case 2 state)
     if(${tool})
         add_test(NAME session.wayland_${state}_left_under_${compositor}
-                 COMMAND ${wayland_session} --compositor=${compositor}
+                 COMMAND ${wayland_session} --compositor=${compositor} --trace
                          $<TARGET_FILE:window_session> compositor-whole ${state})
         if(VELORAND_SANITIZE)
             set_tests_properties(session.wayland_${state}_left_under_${compositor} PROPERTIES

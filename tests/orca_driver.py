@@ -495,6 +495,9 @@ def emoji_moves(velorand, speech):
     xdotool("key", "ctrl+a")
     before = text.getText(0, -1)
     owner, pressed = paste(EMOJI_TEXT)
+    # The clipboard's owner serves it until the moves are done: Orca reads the clipboard when
+    # its owner changes, and Orca 48 takes contents it still finds then, a second after the
+    # paste, for another paste, and says so.
     try:
         deadline = time.monotonic() + 30
         while text.getText(0, -1) == before:
@@ -502,25 +505,25 @@ def emoji_moves(velorand, speech):
                 fail(f"the paste left the games box as it was, {before!r}")
             time.sleep(0.02)
         show(f"Ctrl+A, Ctrl+V of {EMOJI_TEXT!r}:", pressed, speech.wait_quiet(pressed))
+        # Read as a reader reads it, which a miscount cuts short or runs past.
+        if text.getText(0, -1) != EMOJI_TEXT:
+            failures.append(f"the games box reads {text.getText(0, -1)!r}, not {EMOJI_TEXT!r}")
+        if text.characterCount != 4:
+            failures.append(f"the games box is {text.characterCount} characters long, not 4")
+        heard_as = []
+        for key, caret_after, expected in EMOJI_MOVES:
+            pressed = press_with_ctrl(key[5:]) if key.startswith("ctrl+") else press(key)
+            heard = speech.wait_quiet(pressed)
+            said = [s for _, s in heard if not key_echo(s)]
+            show(f"{key}:", pressed, heard)
+            heard_as.append("|".join(said) or "nothing")
+            if text.caretOffset != caret_after:
+                failures.append(f"{key}: the caret is at {text.caretOffset}, not {caret_after}")
+            if said != [expected]:
+                failures.append(f"{key}: Orca said {said}, not {expected!r}")
     finally:
         owner.kill()
         owner.wait()
-    # Read as a reader reads it, which a miscount cuts short or runs past.
-    if text.getText(0, -1) != EMOJI_TEXT:
-        failures.append(f"the games box reads {text.getText(0, -1)!r}, not {EMOJI_TEXT!r}")
-    if text.characterCount != 4:
-        failures.append(f"the games box is {text.characterCount} characters long, not 4")
-    heard_as = []
-    for key, caret_after, expected in EMOJI_MOVES:
-        pressed = press_with_ctrl(key[5:]) if key.startswith("ctrl+") else press(key)
-        heard = speech.wait_quiet(pressed)
-        said = [s for _, s in heard if not key_echo(s)]
-        show(f"{key}:", pressed, heard)
-        heard_as.append("|".join(said) or "nothing")
-        if text.caretOffset != caret_after:
-            failures.append(f"{key}: the caret is at {text.caretOffset}, not {caret_after}")
-        if said != [expected]:
-            failures.append(f"{key}: Orca said {said}, not {expected!r}")
     print("emoji-moves: " + ", ".join(f"{key}={heard!r}" for (key, _, _), heard
                                       in zip(EMOJI_MOVES, heard_as)))
     return failures

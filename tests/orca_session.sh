@@ -55,9 +55,15 @@ AudioOutputMethod "alsa"
 AudioALSADevice "null"
 EOF
 # The module quotes the text for single quotes. The whole text as one chunk, whatever its length.
+# Its languages: English (Orca 43 asks for "en-us") and the C locale's, which Orca 48 names "c";
+# a language it does not list it recodes to ISO 8859-1, an emoji to "?". Their charset is spelled
+# "utf8", so that the module recodes every text, from UTF-8 to UTF-8: a text it does not recode,
+# speech-dispatcher 0.12.0's sd_generic speaks from a buffer already freed when it is a single
+# character or key, which comes out as garbage (fixed in 0.12.1).
 cat >"$scratch/speechd/modules/log.conf" <<EOF
 GenericExecuteSynth "printf '%s\\\\t%s\\\\n' \"\$(date +%s%3N)\" \"\$(printf %s '\$DATA' | tr '\\\\n' ' ')\" >>$ORCA_SESSION_SPEECH"
-GenericLanguage "en" "en" "utf-8"
+GenericLanguage "en" "en" "utf8"
+GenericLanguage "c" "c" "utf8"
 GenericMaxChunkLength 1000000
 AddVoice "en" "MALE1" "log"
 DefaultVoice "log"

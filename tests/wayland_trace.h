@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace velorand::testing {
@@ -24,6 +25,9 @@ public:
         QSize geometry;
         QSize viewport;   // the size its viewport shows the buffer at, empty without one
         int surfaces = 0; // how many surfaces have had the title
+        // Its requests about its state (set_maximized, unset_fullscreen, ...) and its
+        // acknowledgements of the compositor's configure events (ack_configure), in order.
+        QStringList stateRequests;
 
         // Drawn at `scale`: a buffer `scale` times its geometry, shown at its geometry by the
         // buffer scale or, as Qt does from 6.8 where the compositor offers it, by a viewport.
@@ -87,6 +91,8 @@ private:
         } else if (interface == QLatin1String("xdg_surface")) {
             if (name == QLatin1String("get_toplevel"))
                 m_toplevels[numbers.value(0)] = m_xdgSurfaces.value(id);
+            else if (name == QLatin1String("ack_configure"))
+                surfaceOf(m_xdgSurfaces, id).stateRequests.append(name);
             else if (name == QLatin1String("set_window_geometry"))
                 surfaceOf(m_xdgSurfaces, id).geometry = QSize(numbers.value(2), numbers.value(3));
         } else if (interface == QLatin1String("xdg_toplevel")) {
@@ -98,6 +104,9 @@ private:
                 m_titled[text] = surface;
             } else if (name == QLatin1String("set_app_id")) {
                 toplevel.appId = text;
+            } else if (name.endsWith(QLatin1String("_maximized")) ||
+                       name.endsWith(QLatin1String("_fullscreen"))) {
+                toplevel.stateRequests.append(name);
             }
         } else if (interface == QLatin1String("wl_shm_pool") &&
                    name == QLatin1String("create_buffer")) {

@@ -24,6 +24,7 @@
 //                     of Qt's own title bar asks; fullscreen, as KWin's window menu or a sway
 //                     binding sets it, or as the window asks elsewhere), twice; each time the
 //                     compositor's state is left at once and the window stands 977x873
+//                     (under wayland_session.sh --trace)
 //   late-extents PRESS X Y [zero-answer]
 //                     on X11 under a window manager that answers no frame request (one faked
 //                     on the root window, with nothing behind it), or with zero-answer one
@@ -437,10 +438,18 @@ bool kwinFullScreen(const QString &name)
 // On Wayland: the window is made `state` (maximised or fullscreen) twice over, each time as a
 // user would; the compositor's state must be left at once, and the window stand 977x873. The
 // second request is answered after anything the compositor sent about the first, so the first
-// leave is seen to hold.
+// leave is seen to hold. Where the compositor sets the state (KWin's menu, a sway binding), it
+// must be seen set and then left. Where the window itself asks (Qt's maximise button), the
+// program takes the request back at once, before the compositor has answered it: the request
+// and its taking back must both reach the compositor, in that order, and the compositor's
+// answers after them leave the window in neither state. Mutter 43 answers the two one by one
+// (maximised, then not); mutter 48 may answer them together, with the normal state alone.
 int compositorWhole(Form1 &window, const QString &state)
 {
     const QString compositor = qEnvironmentVariable("WAYLAND_SESSION_COMPOSITOR");
+    WaylandTrace trace;
+    if (!trace.open())
+        return fail("no trace of the requests to the compositor (WAYLAND_TRACE)");
     window.show();
     QWindow *handle = window.windowHandle();
     ReportedStates reported(handle);
@@ -454,12 +463,21 @@ int compositorWhole(Form1 &window, const QString &state)
         return fail("the window never stood 977x873");
     const Qt::WindowState asked =
         state == QLatin1String("fullscreen") ? Qt::WindowFullScreen : Qt::WindowMaximized;
+    const QString request = asked == Qt::WindowFullScreen ? QStringLiteral("set_fullscreen")
+                                                          : QStringLiteral("set_maximized");
     constexpr Qt::WindowStates kSizeChanging = Qt::WindowMaximized | Qt::WindowFullScreen;
+    const auto requests = [&] {
+        const std::optional<WaylandTrace::Toplevel> toplevel =
+            trace.toplevel(QStringLiteral("Velorand"));
+        return toplevel ? toplevel->stateRequests : QStringList();
+    };
     for (int round = 1; round <= 2; ++round) {
         const qsizetype before = reported.states.size();
+        const qsizetype requestsBefore = requests().size();
+        bool windowAsks = false;
         if (asked == Qt::WindowMaximized) {
             // What the maximise button of Qt's own title bar does (the bradient decoration).
-            reported.asking = true;
+            reported.asking = windowAsks = true;
             handle->setWindowStates(handle->windowStates() ^ Qt::WindowMaximized);
             reported.asking = false;
         } else if (compositor == QLatin1String("kwin_wayland")) {
@@ -471,7 +489,7 @@ int compositorWhole(Form1 &window, const QString &state)
                           {QStringLiteral("[title=\"^Velorand$\"] fullscreen enable")}))
                 return fail("swaymsg failed");
         } else {
-            reported.asking = true;
+            reported.asking = windowAsks = true;
             handle->setWindowStates(handle->windowStates() | Qt::WindowFullScreen);
             reported.asking = false;
         }
@@ -482,10 +500,21 @@ int compositorWhole(Form1 &window, const QString &state)
             }
             return false;
         };
-        const bool honoured = QTest::qWaitFor(seen, kPatienceMs);
-        const bool left = honoured && QTest::qWaitFor(
+        // The window's request, its taking back and a configure acknowledged after both.
+        const auto askedAndTakenBack = [&] {
+            const QStringList sent = requests().mid(requestsBefore);
+            const qsizetype set = sent.indexOf(request);
+            const qsizetype unset = sent.indexOf(QStringLiteral("un") + request, set + 1);
+            return set >= 0 && unset > set &&
+                   sent.indexOf(QStringLiteral("ack_configure"), unset + 1) > unset;
+        };
+        const bool answered = QTest::qWaitFor(windowAsks ? std::function<bool()>(askedAndTakenBack)
+                                                         : std::function<bool()>(seen),
+                                              kPatienceMs);
+        const bool left = answered && QTest::qWaitFor(
                                           [&] {
-                                              return !(reported.states.last() & kSizeChanging) &&
+                                              return reported.states.size() > before &&
+                                                     !(reported.states.last() & kSizeChanging) &&
                                                      !(handle->windowStates() & kSizeChanging) &&
                                                      window.size() == whole;
                                           },
@@ -493,11 +522,16 @@ int compositorWhole(Form1 &window, const QString &state)
         QStringList told;
         for (qsizetype n = before; n < reported.states.size(); ++n)
             told.append(QString::number(int(reported.states[n]), 16));
-        std::printf("round %d, %s under %s: states reported 0x%s, now 0x%x, size %dx%d\n", round,
-                    qPrintable(state), qPrintable(compositor),
+        std::printf("round %d, %s under %s: states reported 0x%s, now 0x%x, size %dx%d; "
+                    "requests %s\n",
+                    round, qPrintable(state), qPrintable(compositor),
                     qPrintable(told.join(QStringLiteral(", 0x"))), int(handle->windowStates()),
-                    window.width(), window.height());
-        if (!honoured)
+                    window.width(), window.height(),
+                    qPrintable(requests().mid(requestsBefore).join(QLatin1Char(' '))));
+        if (!answered && windowAsks)
+            return fail("the request and its taking back did not both reach the compositor, "
+                        "or it never answered them");
+        if (!answered)
             return fail("the compositor never set the state");
         if (!left)
             return fail("the window did not leave the state and stand 977x873");

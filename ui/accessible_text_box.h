@@ -16,15 +16,20 @@ class ReportBox;
 
 // A one-line box or the report box, as a screen reader reads and edits it. Qt 6.4 exports
 // neither QAccessibleLineEdit nor QAccessiblePlainTextEdit, so a fix cannot subclass them: this
-// stands in for both, and mends what stock Qt gets wrong (each a canary in accessibility_test):
+// stands in for both, and mends what stock Qt gets wrong (each a canary in accessibility_test),
+// with the Qt versions that have it (6.4.2, 6.8.2 and 6.11.2 probed):
 //  - the word or sentence at a one-line box's end (so at -1, and at -2 with the caret there),
-//    and the word at the start of a text that begins with no word, never return
-//    (stockOneLineBoxNeverAnswers); the pieces before and after always do;
-//  - an empty run of attributes, and an empty piece at the offsets -1 (stockInterfacesMisread);
-//  - the report read through its document: a line without its break, and the line before or
-//    after an offset the line at it (stockReportBoxMisreadsLines); the document can lag the
-//    report's text a whole run, so every answer brings it up to the text first;
-//  - a reader editing a disabled box, the greyed last number (stockInterfacesMisread).
+//    and the word at the start of a text that begins with no word, never return up to Qt 6.10;
+//    Qt 6.11 answers that there is none, with the offsets -1 (stockOneLineBoxFailsAtItsEnds);
+//    the pieces before and after always return;
+//  - an empty run of attributes, and an empty piece at the offsets -1 (stockInterfacesMisread):
+//    Qt 6.4 to 6.11;
+//  - the report read through its document: a line without its break, and the line before an
+//    offset the line at it, Qt 6.4 to 6.11; the line after it the line at it, Qt 6.4 to 6.10
+//    (stockReportBoxMisreadsLines). Every line is read from the report's text, whose document
+//    can lag it a whole run, so every answer brings the document up to the text first;
+//  - a reader editing a disabled box, the greyed last number (stockInterfacesMisread): Qt 6.4
+//    to 6.11.
 // Offsets are characters, as a reader counts them (text_offsets.h); -1 is the end and -2 the
 // caret, as Qt's one-line box reads them.
 class AccessibleTextBox : public QAccessibleWidget,
