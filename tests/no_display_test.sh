@@ -93,5 +93,6 @@ done
 kill "$velorand" 2>/dev/null || true
 wait "$velorand" 2>/dev/null || true
 echo "a warning while it starts: stderr: $(cat "$scratch/err")"
-grep -q '^No such plugin for spec "velorand-nothing"' "$scratch/err" ||
+# Qt names the plugin it could not load, in quotes, in its warning.
+grep -q '^No such plugin for .*"velorand-nothing"' "$scratch/err" ||
     { echo "the warning did not reach the terminal" >&2; exit 1; }
