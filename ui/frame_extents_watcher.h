@@ -12,9 +12,9 @@ namespace velorand {
 
 // Tells once when the window manager sets the frame's thickness on an X11 window
 // (_NET_FRAME_EXTENTS), for a window manager that sets it only as it frames the window, after
-// the window is mapped; a frame of nothing (0, 0, 0, 0) is not told. Stops listening once it has told, or once the user presses a key, a
-// mouse button or a touch screen, as core or XInput 2 events: nothing moves under the user's
-// hand. Does nothing off X11.
+// the window is mapped; a frame of nothing (0, 0, 0, 0) is not told. Stops listening once it
+// has told, or once the user presses a key, a mouse button or a touch screen, as core or
+// XInput 2 events: nothing moves under the user's hand. Does nothing off X11.
 class FrameExtentsWatcher : public QObject, public QAbstractNativeEventFilter {
     Q_OBJECT
 
