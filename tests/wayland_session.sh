@@ -126,8 +126,9 @@ if $trace; then
     export WAYLAND_TRACE=$scratch/wayland.trace
     status=0
     WAYLAND_DEBUG=client "$@" 2>"$WAYLAND_TRACE" || status=$?
-    # libwayland's lines start with a time stamp in brackets.
-    grep -v '^\[ *[0-9.]*\]' "$WAYLAND_TRACE" >&2 || true
+    # libwayland's lines start with a time stamp in brackets: seconds, or from 1.26 the time of
+    # day (12:24:20.793476).
+    grep -v '^\[ *[0-9.:]*\]' "$WAYLAND_TRACE" >&2 || true
     exit "$status"
 fi
 "$@"

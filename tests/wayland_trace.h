@@ -63,11 +63,12 @@ public:
 
 private:
     // One request: "[12.345]  -> interface@id.request(arguments)", as libwayland logs it up to
-    // 1.22; from 1.23 "interface#id", after the name of the request's queue when it has one.
+    // 1.22; from 1.23 "interface#id", after the name of the request's queue when it has one; by
+    // 1.26 the time stamp is the time of day, "[12:24:20.793476]".
     void read(const QString &line)
     {
         static const QRegularExpression request(QStringLiteral(
-            R"(^\[\s*[0-9.]+\]\s+(?:\{[^}]*\}\s+)?-> (\w+)[@#](\d+)\.(\w+)\((.*)\)$)"));
+            R"(^\[\s*[0-9.:]+\]\s+(?:\{[^}]*\}\s+)?-> (\w+)[@#](\d+)\.(\w+)\((.*)\)$)"));
         const QRegularExpressionMatch match = request.match(line);
         if (!match.hasMatch())
             return;
