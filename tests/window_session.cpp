@@ -440,10 +440,11 @@ bool kwinFullScreen(const QString &name)
 // second request is answered after anything the compositor sent about the first, so the first
 // leave is seen to hold. Where the compositor sets the state (KWin's menu, a sway binding), it
 // must be seen set and then left. Where the window itself asks (Qt's maximise button), the
-// program takes the request back at once, before the compositor has answered it: the request
-// and its taking back must both reach the compositor, in that order, and the compositor's
-// answers after them leave the window in neither state. Mutter 43 answers the two one by one
-// (maximised, then not); mutter 48 may answer them together, with the normal state alone.
+// program takes the request back at once; Qt tells the compositor only what differs from the
+// state it last took from it, so the taking back reaches the compositor once its maximised
+// answer is in (so from Qt 6.4 to 6.11, under mutter 43 to 51). The request and its taking back
+// must both reach the compositor, in that order, and the compositor's answers after them leave
+// the window in neither state.
 int compositorWhole(Form1 &window, const QString &state)
 {
     const QString compositor = qEnvironmentVariable("WAYLAND_SESSION_COMPOSITOR");
