@@ -785,16 +785,24 @@ int scaleChange(Form1 &window, const QStringList &readerCommand)
     std::printf("on Qt's %s platform\n", qPrintable(QGuiApplication::platformName()));
     if (QGuiApplication::platformName() != qEnvironmentVariable("QT_QPA_PLATFORM"))
         return fail("the platform is not the one the session names");
+    // The stock window first, active before the window comes, as each new window is: shown
+    // together, both come to the compositor in one frame, and which of the two it then focuses
+    // is its own choice (mutter 48 the one shown last, mutter 51 the other).
     QWidget stock;
     stock.setWindowTitle(QStringLiteral("Stock window"));
     stock.resize(300, 200);
     stock.show();
+    if (!QTest::qWaitForWindowExposed(&stock, kPatienceMs))
+        return fail("the stock window was never exposed");
+    if (!QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == stock.windowHandle(); },
+                         kPatienceMs))
+        return fail("the stock window was never active");
     window.setText(Text3, "");
     window.show();
     QWindow *handle = window.windowHandle();
-    if (!QTest::qWaitForWindowExposed(&stock, kPatienceMs) ||
-        !QTest::qWaitForWindowExposed(&window, kPatienceMs))
-        return fail("the windows were never exposed");
+    if (!QTest::qWaitForWindowExposed(&window, kPatienceMs))
+        return fail("the window was never exposed");
+    // It takes the focus from the stock window once the compositor manages it.
     if (!QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == handle; }, kPatienceMs))
         return fail("the window was never active");
     if (handle->devicePixelRatio() != 1 || handle->screen()->devicePixelRatio() != 1)
