@@ -18,6 +18,15 @@ find_program(GTK_LAUNCH gtk-launch ${tool_required})
 find_program(KWIN_X11 kwin_x11 ${tool_required})
 find_program(XFWM4 xfwm4 ${tool_required})
 find_program(MUTTER mutter ${tool_required})
+# GNOME has dropped mutter's X11 session: a mutter without it (51) has no --x11 option, and its
+# X11 sessions are registered only where its help lists one.
+set(MUTTER_X11)
+if(MUTTER)
+    execute_process(COMMAND ${MUTTER} --help OUTPUT_VARIABLE mutter_help ERROR_QUIET)
+    if(mutter_help MATCHES "(^|[ \t\n])--x11([ \t\n=]|$)")
+        set(MUTTER_X11 ${MUTTER})
+    endif()
+endif()
 find_program(KWIN_WAYLAND kwin_wayland ${tool_required})
 find_program(SWAY sway ${tool_required})
 find_program(GDBUS gdbus ${tool_required})
@@ -131,7 +140,7 @@ if(XVFB AND XPROP)
     # only once it frames the window, centred by whatever frame it sets ((0, 0, 41, 0) in KWin
     # 5.27, (1, 1, 36, 1) in 6.3, (0, 0, 36, 0) in 6.7); xfwm4's (5, 5, 29, 5); mutter's
     # (0, 0, 37, 0).
-    foreach(case "kwin_x11;KWIN_X11;centred" "xfwm4;XFWM4;466.5 86.5" "mutter;MUTTER;471.5 85")
+    foreach(case "kwin_x11;KWIN_X11;centred" "xfwm4;XFWM4;466.5 86.5" "mutter;MUTTER_X11;471.5 85")
         list(GET case 0 wm)
         list(GET case 1 tool)
         list(GET case 2 where)
