@@ -35,7 +35,7 @@ void ScreenScaleFollower::look()
 bool ScreenScaleFollower::differs() const
 {
     const QWindow *handle = m_window->windowHandle();
-    return handle && handle->handle() && m_window->isVisible() &&
+    return handle && handle->handle() && handle->screen() && m_window->isVisible() &&
            handle->devicePixelRatio() != handle->screen()->devicePixelRatio();
 }
 
