@@ -8,6 +8,10 @@
 #include <QWidget>
 #include <QWindow>
 
+#if QT_VERSION >= QT_VERSION_CHECK(6, 3, 0) && QT_VERSION < QT_VERSION_CHECK(6, 4, 3)
+#include "ui/frame_callback_wait.h"
+#endif
+
 namespace velorand {
 
 ScreenScaleFollower::ScreenScaleFollower(QWidget *window)
@@ -41,12 +45,19 @@ bool ScreenScaleFollower::differs() const
 
 void ScreenScaleFollower::follow()
 {
-    if (!differs())
+    if (m_following || !differs())
         return;
     // As Qt makes a window anew for another screen: the window's destruction alone hides the
     // widget, and the window's own show shows it again, its focus widget still its own. It
     // takes its scale from the screen it is compared with: once made anew, it no longer differs.
     QWindow *handle = m_window->windowHandle();
+#if QT_VERSION >= QT_VERSION_CHECK(6, 3, 0) && QT_VERSION < QT_VERSION_CHECK(6, 4, 3)
+    // Its last frame goes first, as when it closes (ui/frame_callback_wait.h). The wait turns
+    // the event loop, which looks again: the window is made anew once.
+    m_following = true;
+    waitForFrameCallbacks(m_window);
+    m_following = false;
+#endif
     handle->destroy();
     handle->setVisible(true);
 }

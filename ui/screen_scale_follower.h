@@ -29,6 +29,7 @@ private:
     void follow();
 
     QWidget *m_window;
+    bool m_following = false;
 };
 
 } // namespace velorand
