@@ -10,12 +10,13 @@
 
 The seed is VELORAND_RANDOM_SEED, or a random one; it is always printed, and the same seed gives
 the same steps. Hands go through xdotool (clicks, double clicks, middle clicks, drags, context
-menus, the wheel, keys, typed text, each of its characters on a key of its own, mapped once at
-the start as a keyboard layout maps it) and xclip (the clipboard and the primary selection owned
-by another client with text, with data holding no text, or owned by nobody); the reader through
-pyatspi (every text query at any offset and boundary, extents, attribute runs, selections, the
-caret, edits, actions, relations, states, values). Steps are drawn from the seed alone, never
-from what the program shows, so that a replay plays them again.
+menus, the wheel, keys, typed text, each of its characters on a key of its own as a keyboard layout
+maps it, all mapped at the start when the X server's map has free keys enough) and xclip (the
+clipboard and the primary selection owned by another client with text, with data holding no text,
+or owned by nobody); the reader through pyatspi (every text query at any offset and boundary,
+extents, attribute runs, selections, the caret, edits, actions, relations, states, values). Steps
+are drawn from the seed alone, never from what the program shows, so that a replay plays them
+again.
 
 It fails, printing the seed and the numbered steps, when the program dies or quits unasked,
 writes a sanitizer report, leaves a reader's call unanswered beyond VELORAND_RANDOM_CALL_BOUND
@@ -33,6 +34,7 @@ import ctypes
 import os
 import random
 import re
+import select
 import shutil
 import subprocess
 import sys
@@ -279,48 +281,172 @@ def keysym_of(character):
     return code if 0x20 <= code < 0x7f or 0xa0 <= code <= 0xff else 0x1000000 + code
 
 
-def map_typed_characters():
-    """Gives every character a hand types a key of its own, in one change of the X server's key
-    map, as a keyboard layout would. Otherwise xdotool maps a key for each such character it types
-    and maps it back, and the window manager grabs its keys again on every change: openbox then
-    holds a click for up to a second, and the click lands after the steps that follow it."""
-    x11 = ctypes.CDLL("libX11.so.6")
-    x11.XOpenDisplay.restype = ctypes.c_void_p
-    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    x11.XDisplayKeycodes.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int),
-                                     ctypes.POINTER(ctypes.c_int)]
-    x11.XGetKeyboardMapping.restype = ctypes.POINTER(ctypes.c_ulong)
-    x11.XGetKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_ubyte, ctypes.c_int,
-                                        ctypes.POINTER(ctypes.c_int)]
-    x11.XChangeKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int,
-                                           ctypes.POINTER(ctypes.c_ulong), ctypes.c_int]
-    x11.XFree.argtypes = [ctypes.c_void_p]
-    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
-    display = x11.XOpenDisplay(None)
-    if not display:
-        raise Failure("no X display to map the typed characters on")
-    low, high, per = ctypes.c_int(), ctypes.c_int(), ctypes.c_int()
-    x11.XDisplayKeycodes(display, ctypes.byref(low), ctypes.byref(high))
-    count = high.value - low.value + 1
-    mapped = x11.XGetKeyboardMapping(display, low.value, count, ctypes.byref(per))
-    keysyms = [mapped[i] for i in range(count * per.value)]
-    x11.XFree(mapped)
-    wanted = sorted({keysym_of(c) for text in ODD_TEXTS for c in text if c != "\n"} -
-                    set(keysyms))
-    if not wanted:
+CLIENT_MESSAGE = 33
+STRUCTURE_NOTIFY = 1 << 17
+
+
+class XClientMessageEvent(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
+                ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
+                ("data", ctypes.c_long * 5)]
+
+
+class XEvent(ctypes.Union):
+    _fields_ = [("type", ctypes.c_int), ("xclient", XClientMessageEvent),
+                ("pad", ctypes.c_long * 24)]
+
+
+class TypedKeys:
+    """Keys of their own for the characters a hand types, as a keyboard layout gives them: on the
+    keys the server's map leaves free, two to a key (the second with Shift). Otherwise xdotool
+    maps a key for each such character it types and maps it back, and the window manager grabs
+    its keys again on every change: openbox then holds a click for up to a second, and the click
+    lands after the steps that follow it. Every typed character that fits is mapped at the start,
+    in one change; when the map has fewer free keys than there are such characters, a text that
+    needs one not on a key is typed after one more change, which puts its characters on the keys
+    used longest ago, and in pieces when it needs more of them than the free keys hold. A client
+    reads the key map anew when it hears of a change, and gives a key it has not yet handled the
+    character the key holds then: before a key changes, settle() returns once the program has
+    handled every key typed so far."""
+
+    def __init__(self, settle):
+        self.settle = settle
+        self.x11 = x11 = ctypes.CDLL("libX11.so.6")
+        x11.XOpenDisplay.restype = ctypes.c_void_p
+        x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        x11.XDisplayKeycodes.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int),
+                                         ctypes.POINTER(ctypes.c_int)]
+        x11.XGetKeyboardMapping.restype = ctypes.POINTER(ctypes.c_ulong)
+        x11.XGetKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_ubyte, ctypes.c_int,
+                                            ctypes.POINTER(ctypes.c_int)]
+        x11.XChangeKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int,
+                                               ctypes.POINTER(ctypes.c_ulong), ctypes.c_int]
+        x11.XFree.argtypes = [ctypes.c_void_p]
+        x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        x11.XDefaultRootWindow.restype = ctypes.c_ulong
+        x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        x11.XInternAtom.restype = ctypes.c_ulong
+        x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        x11.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
+        x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                                   ctypes.POINTER(XEvent)]
+        x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        x11.XPending.argtypes = [ctypes.c_void_p]
+        x11.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.POINTER(XEvent)]
+        x11.XConnectionNumber.argtypes = [ctypes.c_void_p]
+        self.pings = 0
+        display = self.open()
+        low, high, per = ctypes.c_int(), ctypes.c_int(), ctypes.c_int()
+        x11.XDisplayKeycodes(display, ctypes.byref(low), ctypes.byref(high))
+        count = high.value - low.value + 1
+        mapped = x11.XGetKeyboardMapping(display, low.value, count, ctypes.byref(per))
+        self.low, self.per = low.value, per.value
+        self.keysyms = [mapped[i] for i in range(count * self.per)]
+        x11.XFree(mapped)
         x11.XCloseDisplay(display)
-        return
-    free = [k for k in range(count) if not any(keysyms[k * per.value:(k + 1) * per.value])]
-    # Two to a free key, the second with Shift.
-    if len(wanted) > 2 * len(free) or per.value < 2:
-        raise Failure(f"{len(free)} free keys for {len(wanted)} typed characters")
-    for n, keysym in enumerate(wanted):
-        keysyms[free[n // 2] * per.value + n % 2] = keysym
-    first, last = free[0], free[(len(wanted) - 1) // 2]
-    changed = (ctypes.c_ulong * ((last - first + 1) * per.value))(
-        *keysyms[first * per.value:(last + 1) * per.value])
-    x11.XChangeKeyboardMapping(display, low.value + first, per.value, changed, last - first + 1)
-    x11.XCloseDisplay(display)
+        self.layout = set(self.keysyms)
+        free = [k for k in range(count) if not any(self.keysyms[k * self.per:(k + 1) * self.per])]
+        # A place is a key and its level; what each holds, and when it was last typed.
+        self.places = [(key, level) for key in free for level in range(min(self.per, 2))]
+        self.held = [None] * len(self.places)
+        self.last_use = [0] * len(self.places)
+        self.uses = 0
+        self.changes = 0
+        print(f"random_use: {len(free)} free keys in the X server's key map, for "
+              f"{len(self.wanted(''.join(ODD_TEXTS)))} characters a hand types", flush=True)
+        if not self.places:
+            raise Failure("no free key in the X server's key map for the typed characters")
+        self.put(self.wanted("".join(ODD_TEXTS))[:len(self.places)])
+
+    def open(self):
+        display = self.x11.XOpenDisplay(None)
+        if not display:
+            raise Failure("no X display to map the typed characters on")
+        return display
+
+    def wanted(self, text):
+        """The keysyms of text's characters that the server's own keys lack, in order."""
+        return sorted({keysym_of(c) for c in text if c != "\n"} - self.layout)
+
+    def put(self, keysyms):
+        """The keysyms on keys, in one change of the map: each one not on a key yet goes to the
+        place used longest ago among those holding none of them."""
+        missing = [k for k in keysyms if k not in self.held]
+        spare = sorted((i for i, k in enumerate(self.held) if k not in keysyms),
+                       key=lambda i: self.last_use[i])
+        assert len(missing) <= len(spare)
+        for keysym, i in zip(missing, spare):
+            self.held[i] = keysym
+            key, level = self.places[i]
+            self.keysyms[key * self.per + level] = keysym
+        self.uses += 1
+        for keysym in keysyms:
+            self.last_use[self.held.index(keysym)] = self.uses
+        if not missing:
+            return
+        if self.changes:
+            self.settle()
+        keys = [self.places[self.held.index(k)][0] for k in missing]
+        first, last = min(keys), max(keys)
+        changed = (ctypes.c_ulong * ((last - first + 1) * self.per))(
+            *self.keysyms[first * self.per:(last + 1) * self.per])
+        self.changes += 1
+        display = self.open()
+        self.x11.XChangeKeyboardMapping(display, self.low + first, self.per, changed,
+                                        last - first + 1)
+        self.x11.XCloseDisplay(display)  # sent, and answered, before anything is typed
+
+    def ping(self, windows):
+        """Pings the windows as a window manager does (_NET_WM_PING), and waits for the first
+        answer: a client answers once it has handled every event that came before."""
+        display = self.open()
+        try:
+            x11 = self.x11
+            root = x11.XDefaultRootWindow(display)
+            protocols = x11.XInternAtom(display, b"WM_PROTOCOLS", False)
+            ping = x11.XInternAtom(display, b"_NET_WM_PING", False)
+            x11.XSelectInput(display, root, STRUCTURE_NOTIFY)  # where Qt sends its answer
+            self.pings += 1
+            for window in windows:
+                event = XEvent()
+                event.xclient.type = CLIENT_MESSAGE
+                event.xclient.window = window
+                event.xclient.message_type = protocols
+                event.xclient.format = 32
+                event.xclient.data[:3] = [ping, self.pings, window]
+                x11.XSendEvent(display, window, False, 0, ctypes.byref(event))
+            x11.XSync(display, False)
+            deadline = time.monotonic() + PATIENCE
+            while True:
+                while x11.XPending(display):
+                    event = XEvent()
+                    x11.XNextEvent(display, ctypes.byref(event))
+                    if event.type == CLIENT_MESSAGE and event.xclient.window == root and \
+                            event.xclient.data[0] == ping and event.xclient.data[1] == self.pings:
+                        return
+                left = deadline - time.monotonic()
+                if left <= 0:
+                    raise Failure(f"the program did not answer a ping within {PATIENCE} s")
+                select.select([x11.XConnectionNumber(display)], [], [], left)
+        finally:
+            x11.XCloseDisplay(display)
+
+    def pieces(self, text):
+        """text in pieces to type one after another, each yielded once its characters are on
+        keys."""
+        piece, needs = "", []
+        for c in text:
+            new = [k for k in self.wanted(c) if k not in needs]
+            if len(needs) + len(new) > len(self.places):
+                self.put(needs)
+                yield piece
+                piece, needs = "", []
+            piece += c
+            needs += new
+        if piece:
+            self.put(needs)
+            yield piece
 
 
 class Watchdog(threading.Thread):
@@ -372,6 +498,15 @@ class Driver:
         env.setdefault("ASAN_OPTIONS", "abort_on_error=1:detect_leaks=1")
         env.setdefault("UBSAN_OPTIONS", "halt_on_error=1:print_stacktrace=1")
         return env
+
+    def settle_keys(self):
+        """Returns once the program has handled every key typed so far."""
+        if self.process is None or self.process.poll() is not None:
+            return
+        found = self.run_tool(["xdotool", "search", "--pid", str(self.process.pid)])
+        windows = [int(w) for w in found.stdout.split()]
+        if windows:
+            self.keys.ping(windows)
 
     def start_program(self):
         self.process = subprocess.Popen([self.binary], stdout=self.stderr_file,
@@ -618,8 +753,8 @@ class Driver:
             for n, line in enumerate(step[1].split("\n")):
                 if n:
                     self.xdotool("key", "Return")
-                if line:
-                    self.xdotool("type", "--delay", 4, "--", line)
+                for piece in self.keys.pieces(line):
+                    self.xdotool("type", "--delay", 4, "--", piece)
             self.figures["hand"] += 1
             # A line break is Return, which presses a focused button.
             edits_report = True
@@ -1218,7 +1353,7 @@ class Driver:
         pyatspi.Registry.registerEventListener(self.heard, "object", "focus", "window")
         began = self.began = time.monotonic()
         try:
-            map_typed_characters()
+            self.keys = TypedKeys(self.settle_keys)
             self.start_program()
             while True:
                 if self.max_steps is not None and len(self.steps) >= self.max_steps:
@@ -1253,7 +1388,8 @@ class Driver:
               f"finishes, {f['stops'] / minutes:.1f} stops, {f['resets'] / minutes:.1f} resets; "
               f"{f['checks']} checks of the counts, {f['report_checks']} of the report, "
               f"{f['copies']} copies read, {f['restarts']} restarts after Quit, {f['events']} "
-              f"events heard; slowest call {f['slowest']:.2f} s ({self.slowest_call})",
+              f"events heard, {self.keys.changes} changes of the key map; slowest call "
+              f"{f['slowest']:.2f} s ({self.slowest_call})",
               flush=True)
         print("random_use: time per step (count, acting, looking): " + ", ".join(
             f"{k} {n} {a / n:.3f} {b / n:.3f}" for k, (n, a, b) in sorted(self.timings.items())),
