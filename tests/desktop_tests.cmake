@@ -297,15 +297,23 @@ foreach(case "kwin_wayland;KWIN_WAYLAND;fullscreen" "sway;SWAY;fullscreen" "mutt
         endif()
     endif()
 endforeach()
-# The screen's scale changed from 1 to 2 while the window is open, by sway's output command and
-# by mutter's display configuration: the window draws at 2x, whole and running, and a stock
-# window beside it does not (Qt 6.4's fault, which the program mends for its own), on Qt's
-# wayland platform and on wayland-egl, which a desktop may name instead. A screen reader's
-# client on a private accessibility bus reads the window made anew and hears it as before.
+# The screen's scale changed from 1 to 2 while the window is open, by sway's output command
+# (alone, and with the output's resolution doubled in the same command, which keeps the screen's
+# logical size) and by mutter's display configuration: the window draws at 2x, whole and
+# running, and a stock window beside it does not (Qt 6.4's fault, which the program mends for
+# its own), on Qt's wayland platform and on wayland-egl, which a desktop may name instead. A
+# screen reader's client on a private accessibility bus reads the window made anew and hears it
+# as before.
 set(reader_tools DBUS_RUN_SESSION SYSTEM_PYTHON)
-foreach(case "sway;SWAY;${reader_tools}" "mutter;MUTTER;GDBUS;${reader_tools}")
+foreach(case "sway;scale;SWAY;${reader_tools}" "sway;scale_and_resolution;SWAY;${reader_tools}"
+             "mutter;scale;MUTTER;GDBUS;${reader_tools}")
     list(GET case 0 compositor)
-    list(SUBLIST case 1 -1 tools)
+    list(GET case 1 change)
+    list(SUBLIST case 2 -1 tools)
+    set(change_args)
+    if(change STREQUAL scale_and_resolution)
+        set(change_args --resolution=3840x2160)
+    endif()
     set(found TRUE)
     foreach(tool ${tools})
         if(NOT ${tool})
@@ -315,14 +323,14 @@ foreach(case "sway;SWAY;${reader_tools}" "mutter;MUTTER;GDBUS;${reader_tools}")
     # Under the sanitizers the leak checker's slow unwinder, which its suppressions need, costs
     # each allocation a stack walk: the reader's hundreds of calls during a run then outlast
     # libatspi's 800 ms, which it takes for a hung program. There the change runs unread.
-    set(reader ${atspi_session} $<TARGET_FILE:window_session> scale-change ${SYSTEM_PYTHON}
-               ${CMAKE_CURRENT_SOURCE_DIR}/atspi_reader.py)
+    set(reader ${atspi_session} $<TARGET_FILE:window_session> scale-change ${change_args}
+               ${SYSTEM_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/atspi_reader.py)
     if(VELORAND_SANITIZE)
-        set(reader $<TARGET_FILE:window_session> scale-change)
+        set(reader $<TARGET_FILE:window_session> scale-change ${change_args})
     endif()
     if(found)
         foreach(platform wayland wayland-egl)
-            set(name session.wayland_scale_change_under_${compositor})
+            set(name session.wayland_${change}_change_under_${compositor})
             if(NOT platform STREQUAL wayland)
                 string(REPLACE - _ suffix ${platform})
                 string(APPEND name _on_${suffix})

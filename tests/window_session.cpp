@@ -33,11 +33,12 @@
 //                     pressed on it is still held (held), another client sets its frame late;
 //                     the client area then stands within 1 px of (X, Y), and where it stood
 //                     after a press
-//   scale-change [READER...]
+//   scale-change [--resolution=WxH] [READER...]
 //                     on Wayland (sway or mutter, under wayland_session.sh --trace), on the
 //                     platform QT_QPA_PLATFORM names (wayland or wayland-egl): the
 //                     screen's scale goes from 1 to 2 during a run with the focus in the
-//                     report; the window then draws at 2x, as its compositor is told, its run,
+//                     report (under sway with the output's resolution set to WxH in the same
+//                     command); the window then draws at 2x, as its compositor is told, its run,
 //                     focus, title, app_id, size and state as they were; given READER (python3
 //                     tests/atspi_reader.py, under atspi_session.sh), a screen reader reads and
 //                     hears the window as before
@@ -539,14 +540,19 @@ int compositorWhole(Form1 &window, const QString &state)
     return 0;
 }
 
-// Sets the scale of the compositor's one screen as its own tools do: sway's output command;
-// mutter's display configuration over D-Bus, as GNOME's settings apply it.
-bool setScreenScale(const QString &compositor, int scale)
+// Sets the scale of the compositor's one screen as its own tools do: sway's output command,
+// which given a `resolution` (WIDTHxHEIGHT) sets that in the same command; mutter's display
+// configuration over D-Bus, as GNOME's settings apply it.
+bool setScreenScale(const QString &compositor, int scale, const QString &resolution)
 {
-    if (compositor == QLatin1String("sway"))
-        return bool(outputOf(QStringLiteral("swaymsg"),
-                             {QStringLiteral("output HEADLESS-1 scale %1").arg(scale)}));
-    if (compositor != QLatin1String("mutter"))
+    if (compositor == QLatin1String("sway")) {
+        const QString mode =
+            resolution.isEmpty() ? QString() : QStringLiteral("resolution %1 ").arg(resolution);
+        return bool(
+            outputOf(QStringLiteral("swaymsg"),
+                     {QStringLiteral("output HEADLESS-1 %1scale %2").arg(mode).arg(scale)}));
+    }
+    if (compositor != QLatin1String("mutter") || !resolution.isEmpty())
         return false;
     // On the compositor's own bus, which a private accessibility session's bus hides.
     const QString bus = qEnvironmentVariable("WAYLAND_SESSION_BUS");
@@ -768,13 +774,15 @@ int readerFollows(Reader &reader, const QStringList &before, qsizetype from)
 }
 
 // On Wayland: the screen's scale goes from 1 to 2 while a run goes on and the report has the
-// focus. The window draws at 2x, as its compositor is told: the buffer scale 2, and a buffer
-// twice its geometry. The run goes on with its counts, and the focus, title, app_id, fixed size
-// and state stay as they were. A stock window beside it keeps 1x, Qt 6.4's own fault that the
-// program mends: once Qt mends it, this canary fails, and says so. Given a reader's command
-// (tests/atspi_reader.py, on a private accessibility bus), a screen reader finds the window made
-// anew as it found it before, and is told its events as before (readerFollows).
-int scaleChange(Form1 &window, const QStringList &readerCommand)
+// focus, under sway with the output's `resolution` in the same command when given (3840x2160
+// keeps the screen's logical size, so only the scale tells the change). The window draws at 2x, as
+// its compositor is told: the buffer scale 2, and a buffer twice its geometry. The run goes on with
+// its counts, and the focus, title, app_id, fixed size and state stay as they were. A stock window
+// beside it keeps 1x, Qt 6.4's own fault that the program mends: once Qt mends it, this canary
+// fails, and says so. Given a reader's command (tests/atspi_reader.py, on a private accessibility
+// bus), a screen reader finds the window made anew as it found it before, and is told its events as
+// before (readerFollows).
+int scaleChange(Form1 &window, const QString &resolution, const QStringList &readerCommand)
 {
     const QString compositor = qEnvironmentVariable("WAYLAND_SESSION_COMPOSITOR");
     setApplicationIdentity();
@@ -825,7 +833,7 @@ int scaleChange(Form1 &window, const QStringList &readerCommand)
     }
     const qsizetype heard = reader.lineCount();
     const qint64 before = total();
-    if (!setScreenScale(compositor, 2))
+    if (!setScreenScale(compositor, 2, resolution))
         return fail("the compositor did not take the scale");
     if (!QTest::qWaitFor([&] { return handle->screen()->devicePixelRatio() == 2; }, kPatienceMs))
         return fail("the screen's scale never reached the program");
@@ -839,17 +847,15 @@ int scaleChange(Form1 &window, const QStringList &readerCommand)
         kPatienceMs);
     if (!drawn)
         return fail("no toplevel titled Velorand in the trace");
-    std::printf("under %s at scale %g: the window's surface %d has buffer scale %d, a %dx%d buffer "
-                "for its %dx%d geometry (viewport %dx%d), app_id %s\n",
-                qPrintable(compositor), handle->screen()->devicePixelRatio(), drawn->surfaces,
-                drawn->bufferScale, drawn->buffer.width(), drawn->buffer.height(),
-                drawn->geometry.width(), drawn->geometry.height(), drawn->viewport.width(),
-                drawn->viewport.height(), qPrintable(drawn->appId));
+    const QSize screen = handle->screen()->size();
+    std::printf("under %s at scale %g on a %dx%d screen: the window's surface %d has buffer scale "
+                "%d, a %dx%d buffer for its %dx%d geometry (viewport %dx%d), app_id %s\n",
+                qPrintable(compositor), handle->screen()->devicePixelRatio(), screen.width(),
+                screen.height(), drawn->surfaces, drawn->bufferScale, drawn->buffer.width(),
+                drawn->buffer.height(), drawn->geometry.width(), drawn->geometry.height(),
+                drawn->viewport.width(), drawn->viewport.height(), qPrintable(drawn->appId));
     if (!crisp)
         return fail("the window does not draw at the new scale");
-    // From Qt 6.8 the window it has draws at the new scale, made anew by nobody.
-    if (!kMadeAnew && drawn->surfaces != 1)
-        return fail("the window was made anew");
     if (drawn->appId != QLatin1String("org.velorand.velorand"))
         return fail("the window lost its app_id");
 
@@ -863,6 +869,15 @@ int scaleChange(Form1 &window, const QStringList &readerCommand)
         return fail("the counts do not add up to the total");
     std::printf("games: %lld before the change, %lld as the window was made anew, %lld now\n",
                 before, remade, total());
+    // Made anew once at most for the change, not again as the run goes on (mutter has the
+    // window leave its output and enter it again, which Qt 6.4 may follow by itself); from Qt
+    // 6.8 the window it has draws at the new scale, made anew by nobody.
+    const int surfaces = trace.toplevel(QStringLiteral("Velorand"))->surfaces;
+    std::printf("the window has had %d surfaces\n", surfaces);
+    if (kMadeAnew && surfaces > 2)
+        return fail("the window was made anew more than once for the change");
+    if (!kMadeAnew && surfaces != 1)
+        return fail("the window was made anew");
     if (window.focusWidget() != box)
         return fail("the report lost the window's focus");
     if (!QTest::qWaitFor([&] { return QApplication::focusWidget() == box; }, kPatienceMs))
@@ -1147,10 +1162,13 @@ int main(int argc, char *argv[])
     if (mode == "stays-whole" && argc == 3)
         return staysWhole(window, QString::fromLocal8Bit(argv[2]));
     if (mode == "scale-change") {
+        QString resolution;
         QStringList reader;
         for (int n = 2; n < argc; ++n)
             reader.append(QString::fromLocal8Bit(argv[n]));
-        return scaleChange(window, reader);
+        if (!reader.isEmpty() && reader.first().startsWith(QLatin1String("--resolution=")))
+            resolution = reader.takeFirst().section(u'=', 1);
+        return scaleChange(window, resolution, reader);
     }
 
     QTimer::singleShot(kWatchdogMs, &app, [] {
@@ -1201,7 +1219,7 @@ int main(int argc, char *argv[])
                      "screenshot FILE|clipboard|no-maximise|stays-whole STATE|"
                      "placement centred|compositor-whole STATE|late-extents PRESS X Y "
                      "[zero-answer]|scale-change "
-                     "[READER...]\n");
+                     "[--resolution=WxH] [READER...]\n");
         return 2;
     }
     window.setText(Text3, "");

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/screen_scale_follower.h"
 
-#include <QEvent>
+#include <QAbstractEventDispatcher>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -16,39 +16,37 @@ ScreenScaleFollower::ScreenScaleFollower(QWidget *window)
 {
     if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
         return;
-    QWindow *handle = window->windowHandle();
-    handle->installEventFilter(this);
-    connect(handle, &QWindow::screenChanged, this, &ScreenScaleFollower::watch);
-    watch(handle->screen());
+    // A scale change reaches Qt with no signal of its own, and not always with a change of the
+    // screen's logical size or a configure of the window: sway's "resolution 3840x2160 scale 2"
+    // keeps the screen 1920x1080 and a floating window as it is. The dispatcher wakes to deliver
+    // the output's events, and says so after a pass of an event loop that waits and before one
+    // that does not, so the scales are compared then.
+    connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, this,
+            &ScreenScaleFollower::look);
 }
 
-// A scale change reaches Qt with no signal of its own: as a change of the screen's logical
-// size where the compositor lays screens out in logical pixels (sway, KWin), and otherwise as
-// the compositor configures the window anew (mutter), which exposes it. Either is looked at
-// later, once the platform has delivered its events, not to make the window anew under it.
-bool ScreenScaleFollower::eventFilter(QObject *, QEvent *event)
+// The window is made anew later, once the platform has delivered its events, not under them.
+void ScreenScaleFollower::look()
 {
-    if (event->type() == QEvent::Expose)
+    if (differs())
         QMetaObject::invokeMethod(this, &ScreenScaleFollower::follow, Qt::QueuedConnection);
-    return false;
 }
 
-void ScreenScaleFollower::watch(QScreen *screen)
+bool ScreenScaleFollower::differs() const
 {
-    disconnect(m_screenWatch);
-    if (screen)
-        m_screenWatch = connect(screen, &QScreen::geometryChanged, this,
-                                &ScreenScaleFollower::follow, Qt::QueuedConnection);
+    const QWindow *handle = m_window->windowHandle();
+    return handle && handle->handle() && handle->screen() && m_window->isVisible() &&
+           handle->devicePixelRatio() != handle->screen()->devicePixelRatio();
 }
 
 void ScreenScaleFollower::follow()
 {
-    QWindow *handle = m_window->windowHandle();
-    if (!handle || !handle->handle() || !m_window->isVisible() ||
-        handle->devicePixelRatio() == handle->screen()->devicePixelRatio())
+    if (!differs())
         return;
     // As Qt makes a window anew for another screen: the window's destruction alone hides the
-    // widget, and the window's own show shows it again, its focus widget still its own.
+    // widget, and the window's own show shows it again, its focus widget still its own. It
+    // takes its scale from the screen it is compared with: once made anew, it no longer differs.
+    QWindow *handle = m_window->windowHandle();
     handle->destroy();
     handle->setVisible(true);
 }

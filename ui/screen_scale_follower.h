@@ -4,7 +4,6 @@
 
 #include <QObject>
 
-class QScreen;
 class QWidget;
 
 namespace velorand {
@@ -14,8 +13,9 @@ namespace velorand {
 // is open. Qt 6.4's Wayland platform takes a window's buffer scale only when it makes the
 // platform window or the window moves to another screen, so a change on the same screen would
 // leave it drawing at the old scale, stretched by the compositor. Once the screen's scale
-// differs from the window's, the platform window is made anew and shown again: the widgets,
-// their state and the focus stay as they were. Does nothing off Wayland.
+// differs from the window's, seen at the next pass of the event loop, the platform window is made
+// anew and shown again: the widgets, their state and the focus stay as they were. Does nothing off
+// Wayland.
 class ScreenScaleFollower : public QObject {
     Q_OBJECT
 
@@ -23,15 +23,12 @@ public:
     // Follows `window`, which must have been shown.
     explicit ScreenScaleFollower(QWidget *window);
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
-    void watch(QScreen *screen);
+    void look();
+    bool differs() const;
     void follow();
 
     QWidget *m_window;
-    QMetaObject::Connection m_screenWatch;
 };
 
 } // namespace velorand
