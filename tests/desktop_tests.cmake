@@ -401,6 +401,13 @@ if(NOT VELORAND_SANITIZE AND LINTIAN)
     add_test(NAME install.debian_package COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/install_test.sh
                                                  package ${PROJECT_BINARY_DIR} ${qt_plugins})
     set_tests_properties(install.files install.debian_package PROPERTIES TIMEOUT 300)
+    # The packaged program's window and icon, and the packages of the Qt plugins it loads.
+    if(XVFB AND XPROP)
+        add_test(NAME install.package_window
+                 COMMAND ${x11_session} -- ${CMAKE_CURRENT_SOURCE_DIR}/package_window.sh
+                         ${PROJECT_BINARY_DIR} ${qt_plugins})
+        set_tests_properties(install.package_window PROPERTIES TIMEOUT 300)
+    endif()
 endif()
 
 # The set-up's package lists (./run's without the test tools), and what it runs: apt-get through

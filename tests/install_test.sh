@@ -4,7 +4,7 @@
 # Installs the build into a scratch prefix, or unpacks its Debian package into a scratch root,
 # and checks that the binary, the manual page, the menu entry, the metainfo and the icon land
 # where a desktop looks for them; the menu entry and metainfo must pass their validators, and
-# the package Debian's lintian without an error or a warning.
+# the package Debian's lintian without an error, a warning or a note.
 # Usage: install_test.sh install|package <build-dir> <Qt's plugin folder>
 set -euo pipefail
 mode=$1
@@ -37,19 +37,16 @@ package)
         echo "stray ';' in the description" >&2
         exit 1
     fi
-    lintian --fail-on error,warning --no-tag-display-limit "$deb" ||
-        { echo "lintian reports an error or a warning" >&2; exit 1; }
-    # Built with Debian's hardening flags: lintian's notes name no missing one.
-    if lintian -I --no-tag-display-limit "$deb" | grep -E '^.: velorand: hardening-'; then
-        echo "the packaged binary lacks a hardening flag" >&2
-        exit 1
-    fi
+    # Not an error, a warning nor a note (its notes name a hardening flag the binary lacks, a
+    # section a stripped binary should not keep, an override that overrides nothing).
+    lintian --display-info --fail-on error,warning,info --tag-display-limit 0 "$deb" ||
+        { echo "lintian reports an error, a warning or a note" >&2; exit 1; }
     dpkg-deb -x "$deb" "$scratch"
     for doc in copyright changelog.gz; do
         [[ -f $scratch/usr/share/doc/velorand/$doc ]] || { echo "missing: $doc" >&2; exit 1; }
     done
-    # Stripped: no symbol table, no debug sections.
-    if readelf -S "$scratch/usr/games/velorand" | grep -E '\.symtab|\.debug_'; then
+    # Stripped: no symbol table, no debug sections, no compiler's version notes.
+    if readelf -S "$scratch/usr/games/velorand" | grep -E '\.symtab|\.debug_|\.comment'; then
         echo "the packaged binary is not stripped" >&2
         exit 1
     fi
@@ -67,7 +64,6 @@ expected=(
     usr/share/metainfo/org.velorand.velorand.metainfo.xml
     usr/share/icons/hicolor/scalable/apps/org.velorand.velorand.svg
 )
-[[ $mode == package ]] && expected+=(usr/share/lintian/overrides/velorand)
 for file in "${expected[@]}"; do
     [[ -f $scratch/$file ]] || { echo "missing: $file" >&2; exit 1; }
 done
