@@ -678,6 +678,12 @@ public:
 
     qsizetype lineCount() const { return m_lines.size(); }
 
+    // The events told from `from` on, as the reader printed them.
+    QStringList eventsFrom(qsizetype from) const
+    {
+        return m_lines.mid(from).filter(QRegularExpression(QStringLiteral("^event ")));
+    }
+
 private:
     QProcess m_process;
     QStringList m_lines;
@@ -752,6 +758,7 @@ int readerFollows(Reader &reader, const QStringList &before, qsizetype from)
             .isEmpty()) {
         if (moved)
             printTree("reads after Tab", *moved);
+        printTree("was told after Tab", reader.eventsFrom(tabbed));
         return fail("the reader does not read the focus where Tab moved it");
     }
 
@@ -828,7 +835,21 @@ int scaleChange(Form1 &window, const QString &resolution, const QStringList &rea
     };
     window.StartRun();
     ReportBox *box = window.reportBox();
+    // The program learns from the accessibility registry, type by type and after the reader has
+    // listened, which events the reader wants: a focus moved before it knows is told to nobody,
+    // and at the next move Qt's bridge takes the focus off the control it last told, not off the
+    // report. The name change is the last type the reader asks for, so once it is told, the
+    // focus is told too.
+    if (!readerCommand.isEmpty()) {
+        if (reader.waitForEvent(QStringLiteral("object:property-change:accessible-name"),
+                                QStringLiteral("Total Games"), 0) < 0)
+            return fail("the reader was not told the total during the run");
+    }
+    const qsizetype focused = reader.lineCount();
     box->setFocus(Qt::TabFocusReason);
+    if (!readerCommand.isEmpty() &&
+        reader.waitForEvent(QStringLiteral("focus:"), QStringLiteral("Statistics"), focused) < 0)
+        return fail("the reader was not told that the report took the focus");
     if (!QTest::qWaitFor([&] { return total() >= 50; }, kPatienceMs))
         return fail("the run does not go on");
     ReportedStates reported(handle);
