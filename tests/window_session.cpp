@@ -307,12 +307,50 @@ int noMaximise(Form1 &window)
     return 0;
 }
 
+// The states the platform reports for a window, as its compositor or window manager set them,
+// in order, and those the window then asks itself. Made before the window is first shown, it
+// hears each change before the window's own slots, which may leave a state at once: by the new
+// state Qt tells, and by the window's state at the spontaneous event that follows (from Qt 6.8
+// the window has left it by then; Qt 6.4 may tell the state by that event alone).
+class ReportedStates : public QObject {
+public:
+    explicit ReportedStates(QWindow *window)
+        : m_window(window)
+    {
+        connect(window, &QWindow::windowStateChanged, this, &ReportedStates::told);
+        window->installEventFilter(this);
+    }
+    QList<Qt::WindowStates> states;
+    // Set while the session itself asks for a state, whose change is not the platform's.
+    bool asking = false;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_window && event->type() == QEvent::WindowStateChange &&
+            event->spontaneous())
+            states.append(m_window->windowStates());
+        return false;
+    }
+
+private:
+    void told(Qt::WindowState state)
+    {
+        if (!asking)
+            states.append(state);
+    }
+
+    QWindow *m_window;
+};
+
 // Under a window manager: another program asks for the window to be made `state` (fullscreen,
 // or maximised both ways), as `wmctrl -b add,STATE` asks; the window leaves that state and
 // stands whole where it stood, centred.
 int staysWhole(Form1 &window, const QString &state)
 {
     window.show();
+    QWindow *handle = window.windowHandle();
+    ReportedStates reported(handle);
     if (!QTest::qWaitForWindowExposed(&window, kPatienceMs))
         return fail("the window was never exposed");
     const QSize screen(1920, 1080);
@@ -349,47 +387,18 @@ int staysWhole(Form1 &window, const QString &state)
                    *frame == before;
         },
         kPatienceMs);
-    std::printf("asked for %s under %s: %s\nframe before %s, after %s\n", qPrintable(state),
-                qPrintable(qEnvironmentVariable("X11_SESSION_WM")), netState.constData(),
-                qPrintable(text(before)), qPrintable(text(frame)));
+    // Which side kept the state: Qt never told it (nothing reported), or the window left it
+    // (the state reported, then none) and the window manager kept it.
+    QStringList told;
+    for (const Qt::WindowStates reportedState : reported.states)
+        told.append(QString::number(int(reportedState), 16));
+    std::printf("asked for %s under %s: %s\nframe before %s, after %s\n"
+                "states reported 0x%s, now 0x%x\n",
+                qPrintable(state), qPrintable(qEnvironmentVariable("X11_SESSION_WM")),
+                netState.constData(), qPrintable(text(before)), qPrintable(text(frame)),
+                qPrintable(told.join(QStringLiteral(", 0x"))), int(handle->windowStates()));
     return whole ? 0 : fail("the window did not stand whole where it stood");
 }
-
-// The states the platform reports for a window, as its compositor or window manager set them,
-// in order, and those the window then asks itself. Made before the window is first shown, it
-// hears each change before the window's own slots, which may leave a state at once: by the new
-// state Qt tells, and by the window's state at the spontaneous event that follows (from Qt 6.8
-// the window has left it by then; Qt 6.4 may tell the state by that event alone).
-class ReportedStates : public QObject {
-public:
-    explicit ReportedStates(QWindow *window)
-        : m_window(window)
-    {
-        connect(window, &QWindow::windowStateChanged, this, &ReportedStates::told);
-        window->installEventFilter(this);
-    }
-    QList<Qt::WindowStates> states;
-    // Set while the session itself asks for a state, whose change is not the platform's.
-    bool asking = false;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == m_window && event->type() == QEvent::WindowStateChange &&
-            event->spontaneous())
-            states.append(m_window->windowStates());
-        return false;
-    }
-
-private:
-    void told(Qt::WindowState state)
-    {
-        if (!asking)
-            states.append(state);
-    }
-
-    QWindow *m_window;
-};
 
 // Has KWin make the window titled Velorand fullscreen, as its window menu does: a script loaded
 // through its D-Bus scripting interface and run. `name` tells the script from others loaded.
