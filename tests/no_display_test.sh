@@ -40,6 +40,18 @@ for platform in wayland wayland-egl wayland-brcm wayland-xcomposite-egl wayland-
         "^velorand: cannot open a display \\(platform \"$platform\"\\); run it in a desktop session" \
         QT_QPA_PLATFORM=$platform WAYLAND_DISPLAY=velorand-nobody-$$
 done
+# Ends the program PID once FILE holds PATTERN (as grep reads it), or once it
+# has ended by itself; gives up after 30 s.
+await_and_end() {
+    local pid=$1 pattern=$2 file=$3
+    for _ in $(seq 600); do
+        grep -q -- "$pattern" "$file" && break
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.05
+    done
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+}
 # The platform names ("keys") that Qt finds in the metadata of each plugin in its folder, as it
 # reports them while it starts a platform it has: one line "FILE NAME" for each. Nothing of the
 # caller's logging settings shapes or silences the report.
@@ -47,14 +59,7 @@ env -u DISPLAY -u WAYLAND_DISPLAY -u QT_PLUGIN_PATH -u QT_MESSAGE_PATTERN -u QT_
     QT_QPA_PLATFORM=offscreen QT_DEBUG_PLUGINS=1 XDG_RUNTIME_DIR="$scratch" \
     XDG_CONFIG_HOME="$scratch/config" XDG_CONFIG_DIRS="$scratch/config" "$binary" \
     >"$scratch/out" 2>"$scratch/plugins" &
-velorand=$!
-for _ in $(seq 600); do
-    grep -q 'libqoffscreen\.so" loaded library' "$scratch/plugins" && break
-    kill -0 "$velorand" 2>/dev/null || break
-    sleep 0.05
-done
-kill "$velorand" 2>/dev/null || true
-wait "$velorand" 2>/dev/null || true
+await_and_end $! 'libqoffscreen\.so" loaded library' "$scratch/plugins"
 awk -v dir="$plugins/" '
     match($0, /Found metadata in lib [^,]*,/) { file = substr($0, RSTART + 22, RLENGTH - 23) }
     match($0, /Got keys from plugin meta data QList\(.*\)/) && file != "" {
@@ -116,14 +121,7 @@ echo "platforms present: $(echo $present)"
 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_PLUGIN_PATH QT_QPA_PLATFORM=offscreen \
     QT_QPA_GENERIC_PLUGINS=velorand-nothing XDG_RUNTIME_DIR="$scratch" "$binary" \
     >"$scratch/out" 2>"$scratch/err" &
-velorand=$!
-for _ in $(seq 600); do
-    grep -q 'velorand-nothing' "$scratch/err" && break
-    kill -0 "$velorand" 2>/dev/null || break
-    sleep 0.05
-done
-kill "$velorand" 2>/dev/null || true
-wait "$velorand" 2>/dev/null || true
+await_and_end $! 'velorand-nothing' "$scratch/err"
 echo "a warning while it starts: stderr: $(cat "$scratch/err")"
 # Qt names the plugin it could not load, in quotes, in its warning.
 grep -q '^No such plugin for .*"velorand-nothing"' "$scratch/err" ||
