@@ -406,8 +406,11 @@ void Form1::showEvent(QShowEvent *event)
         connect(windowHandle(), &QWindow::windowStateChanged, this, &Form1::keepWindowWhole);
         // On X11 the window manager gives the window back the geometry it had.
         if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
-            connect(windowHandle(), &QWindow::widthChanged, this, &Form1::keepWindowSize);
-            connect(windowHandle(), &QWindow::heightChanged, this, &Form1::keepWindowSize);
+            // Looked at once Qt is done with the compositor's size.
+            connect(windowHandle(), &QWindow::widthChanged, this, &Form1::keepWindowSize,
+                    Qt::QueuedConnection);
+            connect(windowHandle(), &QWindow::heightChanged, this, &Form1::keepWindowSize,
+                    Qt::QueuedConnection);
         }
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
         new ScreenScaleFollower(this);
@@ -471,19 +474,10 @@ void Form1::keepWindowSize()
 {
     // Out of those states the window's size is its own, but a compositor may still send
     // another: sway 1.10 answers the window's leaving full screen with the whole output's size
-    // for the normal state, which Qt takes. The window takes its size back once Qt is done.
+    // for the normal state, which Qt takes. The window takes its size back.
     QWindow *window = windowHandle();
-    if (!window || (window->windowStates() & kSizeChanging) || window->size() == minimumSize())
-        return;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            QWindow *window = windowHandle();
-            if (window && !(window->windowStates() & kSizeChanging) &&
-                window->size() != minimumSize())
-                window->resize(minimumSize());
-        },
-        Qt::QueuedConnection);
+    if (window && !(window->windowStates() & kSizeChanging) && window->size() != minimumSize())
+        window->resize(minimumSize());
 }
 
 template <typename Write> void Form1::handFocusOver(Write write, ControlId next)
