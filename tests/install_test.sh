@@ -25,7 +25,8 @@ package)
     [[ $(dpkg-deb --field "$deb" Package) == velorand ]]
     dpkg-deb --field "$deb" Depends | grep -q 'libqt6widgets6'
     dpkg-deb --field "$deb" Depends | grep -q 'fonts-liberation2'
-    # The package that ships Qt's SVG image plugin here, which draws the window icon.
+    # The package that ships Qt's SVG plugins here (the image format, and the icon engine that
+    # draws the window icon).
     svg_plugin=$qt_plugins/imageformats/libqsvg.so
     svg_package=$(dpkg-query --search "$svg_plugin" | cut -d: -f1)
     dpkg-deb --field "$deb" Depends | grep -qE "(^|, )$svg_package(\b|$)" ||

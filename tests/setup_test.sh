@@ -26,7 +26,7 @@ if [[ $mode == lists ]]; then
     for package in g++ cmake qt6-base-dev libxcb1-dev qt6-wayland fonts-liberation2; do
         has "$run_list" "$package" || { echo "./run does not install $package" >&2; exit 1; }
     done
-    # Qt's SVG image plugin, which draws the window icon, in whichever package ships it here.
+    # Qt's SVG plugins, which draw the window icon, in whichever package ships them here.
     svg_plugin=$qt_plugins/imageformats/libqsvg.so
     svg_package=$(dpkg-query --search "$svg_plugin" | cut -d: -f1)
     has "$run_list" "$svg_package" ||
